@@ -1,0 +1,33 @@
+#pragma once
+// Code page 866: the program's texts are these bytes inside, one byte a
+// character. Conversion to and from UTF-8 happens only where a terminal or a
+// window is written or delivers typed text, and for the UTF-8 literals of the
+// source.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace af {
+
+// The Unicode character of a code page 866 byte. Bytes below 0x80 are ASCII
+// (control characters map to themselves).
+char32_t cp866ToUnicode(std::uint8_t byte);
+
+// The code page 866 byte of a Unicode character, if the code page has it.
+std::optional<std::uint8_t> unicodeToCp866(char32_t character);
+
+std::string cp866ToUtf8(std::string_view cp866);
+
+// UTF-8 to code page 866; characters the code page lacks, and malformed
+// sequences, are dropped.
+std::string utf8ToCp866(std::string_view utf8);
+
+// A UTF-8 source literal as code page 866 bytes.
+inline std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }
+
+// Appends the UTF-8 form of one character.
+void appendUtf8(std::string& out, char32_t character);
+
+}  // namespace af
