@@ -1,0 +1,93 @@
+#include "files/file_lookup.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace af {
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool sameIgnoringCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+// The entry of `folder` whose name equals `component` regardless of case.
+// When several do, the first in sorted order, so the choice is stable.
+std::optional<std::string> matchInFolder(const std::string& folder, const std::string& component) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                            ::closedir);
+    if (!dir) return std::nullopt;
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (sameIgnoringCase(component, entry->d_name) && (!best || *best > entry->d_name))
+            best = entry->d_name;
+    }
+    return best;
+}
+
+std::vector<std::string> splitPath(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : name) {
+        if (c == '/') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts.push_back(part);
+    return parts;
+}
+
+// Resolves the first `count` components of `parts`.
+std::optional<std::string> resolve(const std::vector<std::string>& parts, std::size_t count) {
+    std::string path;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& part = parts[i];
+        const std::string prefix = i == 0 ? "" : path + "/";
+        if (part.empty() || part == "." || part == "..") {
+            path = prefix + part;
+            continue;
+        }
+        if (exists(prefix + part)) {
+            path = prefix + part;
+            continue;
+        }
+        auto match = matchInFolder(i == 0 ? "" : path, part);
+        if (!match) return std::nullopt;
+        path = prefix + *match;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::string findIgnoringCase(const std::string& name) {
+    if (name.empty() || exists(name)) return name;
+    const auto parts = splitPath(name);
+    return resolve(parts, parts.size()).value_or(name);
+}
+
+std::string placeIgnoringCase(const std::string& name) {
+    const auto parts = splitPath(name);
+    if (parts.size() < 2) return name;
+    auto folder = resolve(parts, parts.size() - 1);
+    if (!folder) return name;
+    return *folder + "/" + parts.back();
+}
+
+}  // namespace af

@@ -1,0 +1,38 @@
+#include "shell/command_line.h"
+
+namespace af {
+
+CommandLine splitCommandLine(std::string_view tail) {
+    // Only the space character counts as a space here; a tab is ordinary.
+    const auto first = tail.find_first_not_of(' ');
+    CommandLine result;
+    if (first == std::string_view::npos) return result;
+    const auto last = tail.find_last_not_of(' ');
+    result.commandLine = std::string(tail.substr(first, last - first + 1));
+    for (char& c : result.commandLine)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+
+    const std::string& line = result.commandLine;
+    const auto space = line.rfind(' ');
+    if (space == std::string::npos) {
+        // Without a space the first word counts as empty.
+        result.resultName = line;
+    } else {
+        result.fleetFileName = line.substr(0, space);
+        result.resultName = line.substr(space + 1);
+    }
+    result.rejected = result.fleetFileName.empty() || result.fleetFileName.size() > 12 ||
+                      result.resultName.empty() || result.resultName.size() > 8;
+    return result;
+}
+
+std::string joinArguments(int argc, const char* const* argv) {
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) tail += ' ';
+        tail += argv[i];
+    }
+    return tail;
+}
+
+}  // namespace af

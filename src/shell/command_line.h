@@ -1,0 +1,23 @@
+#pragma once
+// The command tail: trimmed, a-z upper-cased, split at its last space into
+// the fleet file name and the result name.
+
+#include <string>
+#include <string_view>
+
+namespace af {
+
+struct CommandLine {
+    std::string commandLine;    // empty: interactive mode
+    std::string fleetFileName;
+    std::string resultName;
+    bool rejected = false;      // "Unknown command line"; the run still goes on
+};
+
+CommandLine splitCommandLine(std::string_view tail);
+
+// The program's arguments joined by single spaces, as the tail the original
+// system handed over.
+std::string joinArguments(int argc, const char* const* argv);
+
+}  // namespace af

@@ -1,0 +1,119 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/atomic_file.h"
+#include "files/file_lookup.h"
+#include "shell/run_end.h"
+
+namespace af {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder that is the current directory for one test.
+class InTempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/antifleet-fs-XXXXXX";
+        folder_ = ::mkdtemp(name);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    static void put(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    fs::path folder_;
+    fs::path previous_;
+};
+
+TEST_F(InTempFolder, FindsNamesRegardlessOfCase) {
+    fs::create_directory("Fleets");
+    put("Fleets/fleet.flt", "x");
+    put("forecast.txt", "y");
+    struct Case {
+        const char* asked;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"FLEETS/FLEET.FLT", "Fleets/fleet.flt"},
+        {"fleets/Fleet.Flt", "Fleets/fleet.flt"},
+        {"Fleets/fleet.flt", "Fleets/fleet.flt"},
+        {"FORECAST.TXT", "forecast.txt"},
+        {"./FORECAST.TXT", "./forecast.txt"},
+        {"MISSING.FLT", "MISSING.FLT"},
+        {"NOFOLDER/FLEET.FLT", "NOFOLDER/FLEET.FLT"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findIgnoringCase(c.asked), c.found) << c.asked;
+
+    EXPECT_EQ(placeIgnoringCase("FLEETS/RESULT.anf"), "Fleets/RESULT.anf");
+    EXPECT_EQ(placeIgnoringCase("RESULT.anf"), "RESULT.anf");
+    EXPECT_EQ(placeIgnoringCase("NONE/RESULT.anf"), "NONE/RESULT.anf");
+}
+
+TEST_F(InTempFolder, ReplaceFileWritesWholeAndReplaces) {
+    put("result.anf", "old contents that are longer");
+    replaceFile("result.anf", "new");
+    EXPECT_EQ(readWholeFile("result.anf"), "new");
+    replaceFile(".anf", "");
+    EXPECT_EQ(readWholeFile(".anf"), "");
+    // Nothing but the two files is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+}
+
+TEST_F(InTempFolder, FailuresCarryTheMessageAndLeaveNothing) {
+    struct Case {
+        const char* path;
+        const char* message;
+    };
+    const Case writes[] = {
+        {"missing/result.anf", "Path not found"},
+        {"", "Bad file name"},
+        {"folder/", "Bad file name"},
+    };
+    for (const Case& c : writes) {
+        try {
+            replaceFile(c.path, "x");
+            ADD_FAILURE() << c.path << " was written";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.path;
+        }
+    }
+    fs::create_directory("folder");
+    const Case reads[] = {
+        {"absent.flt", "File not found"},
+        {"missing/fleet.flt", "Path not found"},
+        {"", "Bad file name or number"},
+        {"folder", "Path/File access error"},
+    };
+    for (const Case& c : reads) {
+        try {
+            readWholeFile(c.path);
+            ADD_FAILURE() << c.path << " was read";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.path;
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(InTempFolder, ANewFileGetsTheUsualMode) {
+    const mode_t mask = ::umask(022);
+    replaceFile("result.anf", "x");
+    ::umask(mask);
+    struct stat info{};
+    ASSERT_EQ(::stat("result.anf", &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+}  // namespace
+}  // namespace af

@@ -1,0 +1,46 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace af {
+namespace {
+
+TEST(CommandLine, SplitsAtTheLastSpace) {
+    struct Case {
+        const char* tail;
+        const char* commandLine;
+        const char* fleet;
+        const char* result;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"", "", "", "", false},
+        {"    ", "", "", "", false},
+        {"fleet.flt result", "FLEET.FLT RESULT", "FLEET.FLT", "RESULT", false},
+        {"  FLEET.FLT RESULT  ", "FLEET.FLT RESULT", "FLEET.FLT", "RESULT", false},
+        {"ABCDEFGH.FLT ABCDEFGH", "ABCDEFGH.FLT ABCDEFGH", "ABCDEFGH.FLT", "ABCDEFGH", false},
+        {"ABCDEFGHI.FLT R", "ABCDEFGHI.FLT R", "ABCDEFGHI.FLT", "R", true},
+        {"F ABCDEFGHI", "F ABCDEFGHI", "F", "ABCDEFGHI", true},
+        {"single", "SINGLE", "", "SINGLE", true},
+        {"a b c", "A B C", "A B", "C", false},
+        {"a  c", "A  C", "A ", "C", false},
+        {"a\tb c", "A\tB C", "A\tB", "C", false},
+        {"\xA0\xA1 x", "\xA0\xA1 X", "\xA0\xA1", "X", false},  // code page 866 letters stay
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = splitCommandLine(c.tail);
+        EXPECT_EQ(got.commandLine, c.commandLine) << '"' << c.tail << '"';
+        EXPECT_EQ(got.fleetFileName, c.fleet) << '"' << c.tail << '"';
+        EXPECT_EQ(got.resultName, c.result) << '"' << c.tail << '"';
+        EXPECT_EQ(got.rejected, c.rejected) << '"' << c.tail << '"';
+    }
+}
+
+TEST(CommandLine, JoinsArgumentsWithSingleSpaces) {
+    const char* argv[] = {"antifleet", "fleet.flt", "result"};
+    EXPECT_EQ(joinArguments(3, argv), "fleet.flt result");
+    EXPECT_EQ(joinArguments(1, argv), "");
+}
+
+}  // namespace
+}  // namespace af
