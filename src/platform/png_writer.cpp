@@ -1,0 +1,115 @@
+#include "platform/png_writer.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/vga_palette.h"
+
+namespace af {
+namespace {
+
+png_image describeScreen() {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = screenWidth;
+    image.height = screenHeight;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = paletteSize;
+    return image;
+}
+
+// Writes all of `bytes`, retrying short writes.
+bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen) {
+    std::array<std::uint8_t, paletteSize * 3> colourMap{};
+    for (std::size_t i = 0; i < paletteSize; ++i) {
+        const Rgb c = vgaPalette()[i];
+        colourMap[3 * i] = c.r;
+        colourMap[3 * i + 1] = c.g;
+        colourMap[3 * i + 2] = c.b;
+    }
+    png_image image = describeScreen();
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, screen.pixels.data(), screenWidth, colourMap.data()))
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes(size);
+    image = describeScreen();
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, screen.pixels.data(), screenWidth,
+                                   colourMap.data()))
+        return std::nullopt;
+    bytes.resize(size);
+    return bytes;
+}
+
+ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder) {
+    const std::optional<std::vector<std::uint8_t>> bytes = encodePng(screen);
+    if (!bytes) return {std::nullopt, "cannot encode the screenshot"};
+    for (int number = 1; number <= 999; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "antifleet-%03d.png", number);
+        const std::filesystem::path path = folder / name;
+        // O_EXCL: the name is taken only if nobody has it, not even a second
+        // copy of the program saving at the same moment.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {std::nullopt, path.string() + ": " + std::strerror(errno)};
+        }
+        const bool written = writeAll(fd, *bytes);
+        const int writeErrno = errno;
+        if (::close(fd) != 0 || !written) {
+            const int cause = written ? errno : writeErrno;
+            ::unlink(path.c_str());
+            return {std::nullopt, path.string() + ": " + std::strerror(cause)};
+        }
+        return {path, {}};
+    }
+    return {std::nullopt, (folder / "antifleet-999.png").string() + ": no free screenshot name left"};
+}
+
+PngReadResult readPng(const std::filesystem::path& file) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return {std::nullopt, file.string() + ": " + image.message};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {std::nullopt, file.string() + ": " + image.message};
+    }
+    PngImage result;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.colours.resize(rgb.size() / 3);
+    for (std::size_t i = 0; i < result.colours.size(); ++i) {
+        const Rgb pixel{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+        std::optional<std::uint8_t> number;
+        for (std::size_t c = 0; c < paletteSize; ++c)
+            if (vgaPalette()[c] == pixel) number = static_cast<std::uint8_t>(c);
+        if (!number) return {std::nullopt, file.string() + ": a pixel outside the 16-colour palette"};
+        result.colours[i] = *number;
+    }
+    return {std::move(result), {}};
+}
+
+}  // namespace af

@@ -1,0 +1,241 @@
+#include "platform/graphics_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "shell/run_end.h"
+
+namespace af {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A presenter playing a fixed list of key reads, then `ended`, and keeping
+// what it was asked and shown.
+struct ScriptedPresenter {
+    std::deque<KeyRead> reads;
+    std::vector<int> timeouts;
+    std::vector<CellSet> presented;  // the dirty cells of each present
+    std::vector<std::string> notices;
+
+    Presenter presenter() {
+        return Presenter{
+            [this](ScreenModel& screen) { presented.push_back(screen.dirty); },
+            [this](int timeout_ms) {
+                timeouts.push_back(timeout_ms);
+                if (reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
+                const KeyRead read = reads.front();
+                reads.pop_front();
+                return read;
+            },
+            [this](std::string_view message) { notices.emplace_back(message); },
+        };
+    }
+};
+
+KeyRead key(Key k) { return {KeyReadStatus::key, k}; }
+KeyRead none() { return {KeyReadStatus::none, {}}; }
+
+// A fresh empty folder, removed afterwards.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "antifleet-test-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+TEST(GraphicsDisplay, PollKeyPresentsOnlyWhatChanged) {
+    ScriptedPresenter script;
+    script.reads = {none(), none(), none()};
+    GraphicsDisplay display(script.presenter());
+    display.enterGraphicsMode();
+    EXPECT_EQ(display.pollKey(), std::nullopt);
+    ASSERT_EQ(script.presented.size(), 1u);
+    EXPECT_TRUE(script.presented[0].all()) << "the first present shows the whole screen";
+
+    display.moveCursor(3, 4);
+    display.writeText("hi");
+    EXPECT_EQ(display.pollKey(), std::nullopt);
+    ASSERT_EQ(script.presented.size(), 2u);
+    CellSet written;
+    written.set(cellIndex(3, 4)).set(cellIndex(3, 5));
+    EXPECT_EQ(script.presented[1], written);
+    EXPECT_TRUE(display.screen().dirty.none()) << "cleared once presented";
+
+    EXPECT_EQ(display.pollKey(), std::nullopt);
+    EXPECT_EQ(script.presented.size(), 2u) << "nothing changed, nothing presented";
+
+    // Polling waits a little for a key so that an idle loop does not spin,
+    // but never blocks.
+    for (const int timeout : script.timeouts) {
+        EXPECT_GT(timeout, 0);
+        EXPECT_LE(timeout, 50);
+    }
+}
+
+TEST(GraphicsDisplay, KeysInOrderAndTheEndOfInput) {
+    ScriptedPresenter script;
+    script.reads = {key(Key::character('a')), none(), key(Key::altI)};
+    GraphicsDisplay display(script.presenter());
+    EXPECT_EQ(display.pollKey(), Key::character('a'));
+    EXPECT_EQ(display.pollKey(), std::nullopt);
+    EXPECT_EQ(display.pollKey(), Key::altI);
+    EXPECT_THROW(display.pollKey(), InputEnded);
+}
+
+TEST(GraphicsDisplay, WaitForKeyLeavesTheKeyQueued) {
+    ScriptedPresenter script;
+    script.reads = {none(), key(Key::enter), key(Key::esc)};
+    GraphicsDisplay display(script.presenter());
+    display.writeText("x");
+    display.waitForKey();
+    EXPECT_EQ(script.presented.size(), 1u) << "shown before waiting";
+    EXPECT_EQ(script.timeouts.back(), -1) << "waiting blocks";
+    display.waitForKey();  // the key is still there: no second read
+    EXPECT_EQ(script.timeouts.size(), 2u);
+    EXPECT_EQ(display.pollKey(), Key::enter);
+    EXPECT_EQ(display.pollKey(), Key::esc);
+}
+
+TEST(GraphicsDisplay, ConsumeKeyDropsOneKey) {
+    ScriptedPresenter script;
+    script.reads = {key(Key::character('1')), key(Key::character('2'))};
+    GraphicsDisplay display(script.presenter());
+    display.consumeKey();
+    EXPECT_EQ(display.pollKey(), Key::character('2'));
+
+    // A key left by waitForKey is the one consumed.
+    script.reads = {key(Key::character('3')), key(Key::character('4'))};
+    display.waitForKey();
+    display.consumeKey();
+    EXPECT_EQ(display.pollKey(), Key::character('4'));
+}
+
+TEST(GraphicsDisplay, WaitingAtTheEndOfInputReturnsAtOnce) {
+    ScriptedPresenter script;
+    GraphicsDisplay display(script.presenter());
+    display.waitForKey();
+    display.consumeKey();
+    EXPECT_THROW(display.pollKey(), InputEnded);
+}
+
+TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
+    TempFolder folder;
+    {
+        std::ofstream taken(folder.path / "antifleet-001.png");
+        taken << "not ours";
+    }
+    ScriptedPresenter script;
+    script.reads = {key(Key::f12), key(Key::character('a')), key(Key::f12), key(Key::f12), key(Key::enter)};
+    GraphicsDisplay display(script.presenter(), folder.path);
+    display.fillBox(10, 10, 20, 20, 14);
+    const std::vector<std::uint8_t> atFirstShot = display.screen().pixels;
+
+    EXPECT_EQ(display.pollKey(), Key::character('a')) << "F12 is taken, the key after it comes through";
+    display.fillBox(0, 0, 639, 479, 1);
+    display.waitForKey();  // two F12s while waiting, then Enter
+    EXPECT_EQ(display.pollKey(), Key::enter);
+
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>* pixels;
+    };
+    const std::vector<std::uint8_t> blue = display.screen().pixels;
+    const Case shots[] = {{"antifleet-002.png", &atFirstShot}, {"antifleet-003.png", &blue}, {"antifleet-004.png", &blue}};
+    for (const Case& c : shots) {
+        const PngReadResult read = readPng(folder.path / c.name);
+        ASSERT_TRUE(read.image) << c.name << ": " << read.error;
+        EXPECT_EQ(read.image->width, 640) << c.name;
+        EXPECT_EQ(read.image->height, 480) << c.name;
+        EXPECT_TRUE(read.image->colours == *c.pixels) << c.name;
+    }
+    std::ifstream first(folder.path / "antifleet-001.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not ours") << "never overwritten";
+    EXPECT_EQ(script.notices,
+              (std::vector<std::string>{(folder.path / "antifleet-002.png").string(),
+                                        (folder.path / "antifleet-003.png").string(),
+                                        (folder.path / "antifleet-004.png").string()}));
+}
+
+TEST(GraphicsDisplay, AScreenshotThatCannotBeWrittenIsReportedAndReadingGoesOn) {
+    TempFolder folder;
+    ScriptedPresenter script;
+    script.reads = {key(Key::f12), key(Key::character('z'))};
+    GraphicsDisplay display(script.presenter(), folder.path / "missing");
+    EXPECT_EQ(display.pollKey(), Key::character('z'));
+    ASSERT_EQ(script.notices.size(), 1u);
+    EXPECT_NE(script.notices[0].find("antifleet-001.png: No such file or directory"), std::string::npos)
+        << script.notices[0];
+}
+
+TEST(GraphicsDisplay, ShowTextTypesTheFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> rows;  // rows 1 on, as cell characters
+        CellPosition end;
+    };
+    const Case cases[] = {
+        {"CR LF and LF line ends", "one\r\ntwo\nthree", {"one", "two", "three"}, {3, 6}},
+        {"control bytes are dropped", "a\tb\x01" "c\r\n", {"abc", ""}, {2, 1}},
+        {"Ctrl-Z ends the text", "kept\n\x1Agone\n", {"kept", ""}, {2, 1}},
+        {"code page 866 bytes are shown", "\x8F\xE0\xA8\n", {"\x8F\xE0\xA8"}, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPresenter script;
+        GraphicsDisplay display(script.presenter());
+        display.clearScreen();
+        display.showText(c.bytes);
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            std::string shown;
+            for (int column = 1; column <= 80; ++column)
+                if (const auto cell = cellAt(display.screen(), static_cast<int>(i) + 1, column))
+                    shown += static_cast<char>(cell->character);
+            EXPECT_EQ(shown, c.rows[i]) << c.name << ", row " << i + 1;
+        }
+        EXPECT_EQ(display.cursor().row, c.end.row) << c.name;
+        EXPECT_EQ(display.cursor().column, c.end.column) << c.name;
+    }
+}
+
+TEST(PngWriter, EveryColourRoundTripsExactly) {
+    ScreenModel screen;
+    for (int colour = 0; colour < 16; ++colour) fillBox(screen, colour * 40, 0, colour * 40 + 39, 479, colour);
+    drawLine(screen, 0, 0, 639, 479, 15);
+    const std::optional<std::vector<std::uint8_t>> png = encodePng(screen);
+    ASSERT_TRUE(png);
+    TempFolder folder;
+    const fs::path file = folder.path / "round.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
+                                                static_cast<std::streamsize>(png->size()));
+    const PngReadResult read = readPng(file);
+    ASSERT_TRUE(read.image) << read.error;
+    EXPECT_TRUE(read.image->colours == screen.pixels);
+}
+
+TEST(PngWriter, ReadingReportsWhatIsWrong) {
+    TempFolder folder;
+    std::ofstream(folder.path / "junk.png") << "not a png";
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const Case cases[] = {{"missing file", folder.path / "none.png"}, {"not a PNG", folder.path / "junk.png"}};
+    for (const Case& c : cases) {
+        const PngReadResult read = readPng(c.file);
+        EXPECT_FALSE(read.image) << c.name;
+        EXPECT_FALSE(read.error.empty()) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace af
