@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "print_key.h"
+
 namespace af {
-
-void PrintTo(const Key& key, std::ostream* os) {
-    if (key.extended())
-        *os << "scan " << static_cast<int>(key.scan);
-    else
-        *os << "char " << static_cast<int>(key.ch);
-}
-
 namespace {
 
 // A chunk that stands for the lone-Esc deadline passing between two reads.
