@@ -188,7 +188,6 @@ void TextConsole::queue(Key key) {
 }
 
 void TextConsole::readMore(int timeout_ms) {
-    flush();
     int wait_ms = timeout_ms;
     if (escapeDeadline_) {
         const auto left = *escapeDeadline_ - Clock::now();
@@ -201,8 +200,14 @@ void TextConsole::readMore(int timeout_ms) {
         wait_ms = wait_ms < 0 ? left_ms : std::min(wait_ms, left_ms);
     }
 
+    // Bytes already there are taken without flushing: only a real wait shows
+    // the transcript's line so far, which a later rubOut could not take back.
     std::array<char, 4096> buffer;
-    const ReadResult read = readBytes(inputFd_, buffer, wait_ms);
+    ReadResult read = readBytes(inputFd_, buffer, 0);
+    if (read.outcome == ReadOutcome::timedOut && wait_ms != 0) {
+        flush();
+        read = readBytes(inputFd_, buffer, wait_ms);
+    }
     switch (read.outcome) {
         case ReadOutcome::data:
             for (Key key : decoder_.feed(std::string_view(buffer.data(), read.size))) queue(key);

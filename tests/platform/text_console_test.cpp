@@ -322,6 +322,24 @@ TEST(TextConsole, PromptIsOutBeforeTheAnswerIsAwaited) {
     EXPECT_EQ(piped.transcript(), "5\n");
 }
 
+TEST(TextConsole, KeysAlreadyThereDoNotShowTheLineBeforeItsEnd) {
+    PipedConsole piped({}, false);
+    TextConsole& console = *piped.console;
+    console.writeText("M=");
+    ASSERT_TRUE(writeAll(piped.keys.writeEnd, "1"));
+    console.waitForKey();
+    ASSERT_EQ(console.pollKey(), Key::character('1'));
+    console.writeText("1");
+    // The correction arrives in a later read, before the console had to wait.
+    ASSERT_TRUE(writeAll(piped.keys.writeEnd, "\b2"));
+    console.waitForKey();
+    ASSERT_EQ(console.pollKey(), Key::backspace);
+    console.rubOut();
+    ASSERT_EQ(console.pollKey(), Key::character('2'));
+    console.writeText("2");
+    EXPECT_EQ(piped.transcript(), "M=2\n");
+}
+
 TEST(TextConsole, BlankEraserIsNotOutWhileAKeyIsAwaited) {
     PipedConsole piped({}, false);
     piped.console->writeText("   ");
