@@ -1,0 +1,204 @@
+#include "platform/key_decoder.h"
+
+#include <string_view>
+
+#include "shell/cp866.h"
+
+namespace af {
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+
+struct AltLetter {
+    char letter;  // lower case; the upper case gives the same key
+    Key key;
+};
+constexpr AltLetter altLetters[] = {
+    {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
+};
+
+std::optional<Key> altKey(std::uint8_t byte) {
+    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+    for (const AltLetter& alt : altLetters)
+        if (alt.letter == lower) return alt.key;
+    return std::nullopt;
+}
+
+// ESC [ parameters final. A modified key (ESC [ 1 ; 5 A, Ctrl+Up) is not in
+// the table: the PC gives it another scan code, which no loop uses.
+struct SequenceKey {
+    std::string_view parameters;
+    char finalByte;
+    Key key;
+};
+constexpr SequenceKey csiKeys[] = {
+    {"", 'A', Key::up},     {"1", 'A', Key::up},      {"", 'B', Key::down},
+    {"1", 'B', Key::down},  {"5", '~', Key::pgUp},    {"6", '~', Key::pgDn},
+    {"24", '~', Key::f12},
+};
+// ESC O final (cursor keys in application mode).
+constexpr SequenceKey ss3Keys[] = {
+    {"", 'A', Key::up},
+    {"", 'B', Key::down},
+};
+
+bool isParameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool isIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool isFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+}  // namespace
+
+std::vector<Key> KeyDecoder::feed(std::string_view bytes) {
+    std::vector<Key> keys;
+    for (char c : bytes) take(static_cast<std::uint8_t>(c), keys);
+    return keys;
+}
+
+std::optional<Key> KeyDecoder::flushPendingEscape() {
+    if (state_ != State::escape) return std::nullopt;
+    state_ = State::ground;
+    return Key::esc;
+}
+
+std::optional<Key> KeyDecoder::endOfInput() {
+    const bool lone = state_ == State::escape;
+    state_ = State::ground;
+    lfEndsEnter_ = false;
+    if (lone) return Key::esc;
+    return std::nullopt;
+}
+
+void KeyDecoder::take(std::uint8_t byte, std::vector<Key>& keys) {
+    switch (state_) {
+        case State::ground: ground(byte, keys); break;
+        case State::escape: escape(byte, keys); break;
+        case State::csi:
+        case State::linuxFunction:
+        case State::ss3: sequence(byte, keys); break;
+        case State::utf8: utf8(byte, keys); break;
+    }
+}
+
+void KeyDecoder::ground(std::uint8_t byte, std::vector<Key>& keys) {
+    const bool pairedLf = lfEndsEnter_ && byte == '\n';
+    lfEndsEnter_ = byte == '\r';
+    if (pairedLf) return;
+
+    if (byte == esc) {
+        state_ = State::escape;
+    } else if (byte == '\r' || byte == '\n') {
+        keys.push_back(Key::enter);
+    } else if (byte == '\t') {
+        keys.push_back(Key::tab);
+    } else if (byte == 8 || byte == 127) {
+        keys.push_back(Key::backspace);
+    } else if (byte >= 0x20 && byte < 0x7F) {
+        keys.push_back(Key::character(byte));
+    } else if (byte >= 0x80) {
+        startUtf8(byte, false);
+    }
+    // Other control bytes are no key.
+}
+
+void KeyDecoder::escape(std::uint8_t byte, std::vector<Key>& keys) {
+    state_ = State::ground;
+    parameterLength_ = 0;
+    unknownSequence_ = false;
+    if (byte == '[') {
+        state_ = State::csi;
+    } else if (byte == 'O') {
+        state_ = State::ss3;
+    } else if (auto alt = altKey(byte)) {
+        keys.push_back(*alt);
+    } else if (byte == esc) {
+        // Esc, and the second ESC starts afresh.
+        keys.push_back(Key::esc);
+        state_ = State::escape;
+    } else if (mode_ == KeyDecoderMode::pipe) {
+        keys.push_back(Key::esc);
+        ground(byte, keys);
+    } else if (byte >= 0x80) {
+        // Alt with a letter of another alphabet: swallow the whole character.
+        startUtf8(byte, true);
+    }
+    // Terminal mode, Alt with any other key: the PC gives an extended key no
+    // loop uses, so it is dropped here.
+}
+
+void KeyDecoder::sequence(std::uint8_t byte, std::vector<Key>& keys) {
+    if (state_ == State::csi && parameterLength_ == 0 && !unknownSequence_ && byte == '[') {
+        // The Linux console's F1 to F5: ESC [ [ and one more letter.
+        state_ = State::linuxFunction;
+        return;
+    }
+    if (isFinal(byte)) {
+        std::optional<Key> key;
+        if (state_ != State::linuxFunction) key = finishSequence(byte);
+        state_ = State::ground;
+        if (key) keys.push_back(*key);
+    } else if (isParameter(byte) || isIntermediate(byte)) {
+        if (isIntermediate(byte) || state_ == State::linuxFunction ||
+            parameterLength_ == parameterCapacity) {
+            unknownSequence_ = true;
+        } else {
+            parameters_[parameterLength_++] = static_cast<char>(byte);
+        }
+    } else {
+        // A byte that cannot be part of a sequence breaks it off and is a key
+        // (or a new ESC) of its own.
+        state_ = State::ground;
+        ground(byte, keys);
+    }
+}
+
+std::optional<Key> KeyDecoder::finishSequence(std::uint8_t finalByte) const {
+    if (unknownSequence_) return std::nullopt;
+    const std::string_view parameters(parameters_, parameterLength_);
+    const auto lookUp = [&](const auto& table) -> std::optional<Key> {
+        for (const SequenceKey& entry : table)
+            if (entry.finalByte == static_cast<char>(finalByte) && entry.parameters == parameters)
+                return entry.key;
+        return std::nullopt;
+    };
+    return state_ == State::csi ? lookUp(csiKeys) : lookUp(ss3Keys);
+}
+
+void KeyDecoder::startUtf8(std::uint8_t lead, bool discard) {
+    utf8Discard_ = discard;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        utf8Missing_ = 1;
+        utf8Value_ = lead & 0x1Fu;
+        utf8Minimum_ = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        utf8Missing_ = 2;
+        utf8Value_ = lead & 0x0Fu;
+        utf8Minimum_ = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        utf8Missing_ = 3;
+        utf8Value_ = lead & 0x07u;
+        utf8Minimum_ = 0x10000;
+    } else {
+        // A continuation byte without its lead, or a byte UTF-8 never uses.
+        state_ = State::ground;
+        return;
+    }
+    state_ = State::utf8;
+}
+
+void KeyDecoder::utf8(std::uint8_t byte, std::vector<Key>& keys) {
+    if ((byte & 0xC0) != 0x80) {
+        // Cut short: the partial character is dropped, the byte stands alone.
+        state_ = State::ground;
+        ground(byte, keys);
+        return;
+    }
+    utf8Value_ = (utf8Value_ << 6) | (byte & 0x3Fu);
+    if (--utf8Missing_ > 0) return;
+    state_ = State::ground;
+    const bool valid = utf8Value_ >= utf8Minimum_ && utf8Value_ <= 0x10FFFF &&
+                       !(utf8Value_ >= 0xD800 && utf8Value_ <= 0xDFFF);
+    if (!valid || utf8Discard_) return;
+    if (auto cp866Byte = unicodeToCp866(utf8Value_)) keys.push_back(Key::character(*cp866Byte));
+}
+
+}  // namespace af

@@ -1,0 +1,89 @@
+#pragma once
+// Terminal bytes to keys. A pure object (bytes in, keys out; no I/O, no
+// clock) so that the text console, the headless display and the terminal
+// view decode alike and the table of cases can be tested in isolation.
+//
+// What comes out:
+//   CR, LF, and CR LF as one            Enter
+//   TAB, BS and DEL                     Tab, Backspace
+//   ESC [ A / ESC O A, ESC [ B / ESC O B  Up, Down
+//   ESC [ 5 ~, ESC [ 6 ~, ESC [ 24 ~    PgUp, PgDn, F12
+//   ESC q/i/a/s/h (either case)         Alt+Q/I/A/S/H
+//   printable ASCII                     that character
+//   a UTF-8 character code page 866 has its code page 866 byte
+// Everything else (other control bytes, other escape sequences whole,
+// characters the code page lacks, malformed UTF-8) gives no key.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "shell/keys.h"
+
+namespace af {
+
+// A terminal sends Esc as a lone ESC and Alt+letter as ESC and the letter;
+// only time tells them apart. Bytes from a pipe carry no timing.
+enum class KeyDecoderMode : std::uint8_t {
+    // A lone ESC waits for the caller to say escapeWait_ms passed with nothing
+    // following (flushPendingEscape); ESC and any other key is that Alt
+    // combination, dropped unless it is one the program uses.
+    terminal,
+    // ESC then q/i/a/s/h is Alt, ESC then [ or O starts a sequence, ESC then
+    // anything else is Esc followed by that byte's key.
+    pipe,
+};
+
+inline constexpr int escapeWait_ms = 25;
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(KeyDecoderMode mode) : mode_(mode) {}
+
+    KeyDecoderMode mode() const { return mode_; }
+
+    // Bytes may arrive in any split: a sequence or character cut between two
+    // calls is completed by the next.
+    std::vector<Key> feed(std::string_view bytes);
+
+    // A lone ESC waits for its next byte. In terminal mode the caller starts
+    // the escapeWait_ms deadline when a feed leaves this true.
+    bool escapePending() const { return state_ == State::escape; }
+
+    // The deadline passed: a pending lone ESC is Esc.
+    std::optional<Key> flushPendingEscape();
+
+    // No byte will ever follow: a pending lone ESC is Esc, an unfinished
+    // sequence or character is dropped.
+    std::optional<Key> endOfInput();
+
+private:
+    enum class State : std::uint8_t { ground, escape, csi, linuxFunction, ss3, utf8 };
+
+    void take(std::uint8_t byte, std::vector<Key>& keys);
+    void ground(std::uint8_t byte, std::vector<Key>& keys);
+    void escape(std::uint8_t byte, std::vector<Key>& keys);
+    void sequence(std::uint8_t byte, std::vector<Key>& keys);
+    void utf8(std::uint8_t byte, std::vector<Key>& keys);
+    std::optional<Key> finishSequence(std::uint8_t finalByte) const;
+    void startUtf8(std::uint8_t lead, bool discard);
+
+    KeyDecoderMode mode_;
+    State state_ = State::ground;
+    bool lfEndsEnter_ = false;  // the last byte was a CR: an LF now is its pair
+
+    // Parameters of the escape sequence being read. Only short ones name a
+    // key; a longer one is marked as too long and still read to its end.
+    static constexpr std::size_t parameterCapacity = 4;
+    char parameters_[parameterCapacity] = {};
+    std::size_t parameterLength_ = 0;
+    bool unknownSequence_ = false;
+
+    char32_t utf8Value_ = 0;
+    char32_t utf8Minimum_ = 0;  // smaller values are overlong forms
+    int utf8Missing_ = 0;
+    bool utf8Discard_ = false;  // Alt with a non-ASCII character: no key
+};
+
+}  // namespace af

@@ -1,0 +1,69 @@
+#pragma once
+// The host terminal: raw keyboard mode and screen modes that are always put
+// back, waiting reads, whole writes and the window size.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace af {
+
+bool isTerminal(int fd);
+
+struct TerminalSize {
+    int rows = 25;
+    int columns = 80;
+};
+std::optional<TerminalSize> terminalSize(int fd);
+
+enum class ReadOutcome {
+    data,      // `size` bytes were read
+    timedOut,  // nothing came in time (or a signal broke the wait)
+    ended,     // end of input, or input that can no longer be read
+};
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::timedOut;
+    std::size_t size = 0;
+};
+
+// Waits up to timeout_ms (negative: without limit) for input on `fd`, then
+// reads what is there. Blocks in poll(), never spins.
+ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms);
+
+// Writes all of `bytes`, resuming after partial writes and signals. False
+// when the output refuses them (a closed pipe, a full disk): there is no one
+// left to tell.
+bool writeAll(int fd, std::string_view bytes);
+
+// Holds the terminal in the program's modes and puts it back on every way
+// out: destruction (so also exceptions unwinding through main) and SIGINT,
+// SIGTERM and SIGHUP, after which the signal's default action still ends the
+// program. One may exist at a time.
+class TerminalModes {
+public:
+    // Longest `leave` sequence; the signal handler cannot allocate.
+    static constexpr std::size_t leaveCapacity = 128;
+
+    TerminalModes();
+    ~TerminalModes();
+    TerminalModes(const TerminalModes&) = delete;
+    TerminalModes& operator=(const TerminalModes&) = delete;
+
+    // Keys byte by byte on the terminal `fd`: no echo, no line editing, no
+    // flow control, CR left as CR. Ctrl+C still signals and output is still
+    // processed. False when `fd` is not a terminal or refuses the mode.
+    bool enterRawMode(int fd);
+
+    // Bytes written to `fd` when the terminal is put back, before its
+    // settings (leaving the alternate screen, showing the cursor). At most
+    // leaveCapacity bytes.
+    void setLeaveSequence(int fd, std::string_view bytes);
+
+    // Puts the terminal back now; the destructor then has nothing left to do.
+    // Input typed but not yet read is discarded, so it does not reach the
+    // shell.
+    void restore();
+};
+
+}  // namespace af

@@ -1,0 +1,255 @@
+#include "platform/text_console.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "shell/cp866.h"
+#include "shell/run_end.h"
+
+namespace af {
+namespace {
+
+// Above this much buffered output, it goes out without waiting for a key.
+constexpr std::size_t outputBatch = 64 * 1024;
+constexpr int tabWidth = 8;
+
+bool isControl(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+
+bool onlyBlanks(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
+}
+
+void appendCp866(std::string& out, std::string_view cp866) {
+    for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+}
+
+}  // namespace
+
+TextConsole::TextConsole(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      transcript_(!isTerminal(outputFd)),
+      decoder_(modes_.enterRawMode(inputFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+    if (!transcript_) size_ = terminalSize(outputFd_).value_or(TerminalSize{});
+}
+
+TextConsole::~TextConsole() {
+    if (transcript_) endTranscriptLine(false);
+    flush();
+}
+
+void TextConsole::clearScreen() {
+    if (transcript_) {
+        endTranscriptLine(false);
+    } else {
+        // The window may have changed size since the last clear.
+        size_ = terminalSize(outputFd_).value_or(TerminalSize{});
+        output_ += "\x1b[2J\x1b[H";
+    }
+    cursor_ = CellPosition{};
+}
+
+void TextConsole::moveCursor(int row, int column) {
+    const CellPosition target{std::clamp(row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
+    if (transcript_) {
+        // Texts of different screen rows must not run together.
+        if (target.row != cursor_.row || target.column != cursor_.column) endTranscriptLine(false);
+    } else {
+        output_ += "\x1b[" + std::to_string(target.row) + ';' + std::to_string(target.column) + 'H';
+    }
+    cursor_ = target;
+}
+
+void TextConsole::writeText(std::string_view text) {
+    // Control bytes (a name read from a file may hold an ESC) would drive the
+    // terminal instead of showing.
+    std::string cells(text);
+    for (char& c : cells)
+        if (isControl(static_cast<std::uint8_t>(c))) c = '?';
+    if (cursor_.column > 1 && cursor_.column - 1 + static_cast<int>(cells.size()) > size_.columns)
+        newLine(false);
+    putCells(cells);
+    if (output_.size() > outputBatch) writeOut();
+}
+
+void TextConsole::writeLine(std::string_view text) {
+    writeText(text);
+    newLine(false);
+}
+
+void TextConsole::rubOut() {
+    if (cursor_.column > 1) {
+        --cursor_.column;
+        if (!transcript_) output_ += "\b \b";
+    } else if (cursor_.row > 1) {
+        // The character before is the last of the row above: a backspace
+        // does not go there on its own.
+        cursor_ = CellPosition{cursor_.row - 1, size_.columns};
+        if (!transcript_) {
+            const std::string there =
+                "\x1b[" + std::to_string(cursor_.row) + ';' + std::to_string(cursor_.column) + 'H';
+            output_ += there + ' ' + there;
+        }
+    } else {
+        return;
+    }
+    // What a waiting key already made the transcript show stays shown.
+    if (transcript_ && line_.size() > lineShown_) line_.pop_back();
+}
+
+void TextConsole::showText(std::string_view bytes) {
+    if (transcript_) endTranscriptLine(false);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (byte == 0x1A) break;  // the end of a DOS text file
+        if (byte == '\n') {
+            newLine(true);
+        } else if (byte == '\t') {
+            // Blanks to the next tab stop, as the host's console expands it;
+            // the transcript keeps the TAB itself.
+            const int blanks = tabWidth - (cursor_.column - 1) % tabWidth;
+            if (transcript_) {
+                line_ += '\t';
+                for (int b = 0; b < blanks; ++b) advanceCursor();
+            } else {
+                putCells(std::string(static_cast<std::size_t>(blanks), ' '));
+            }
+        } else if (!isControl(byte)) {
+            putCells(bytes.substr(i, 1));
+        }
+        // A CR (of CR LF, the LF ends the line) and other control bytes are
+        // not shown.
+        if (output_.size() > outputBatch) writeOut();
+    }
+}
+
+void TextConsole::putCells(std::string_view cells) {
+    for (char c : cells) {
+        if (transcript_)
+            line_ += c;
+        else
+            appendUtf8(output_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+        advanceCursor();
+    }
+}
+
+void TextConsole::advanceCursor() {
+    if (++cursor_.column <= size_.columns) return;
+    // The last column filled: on to the next row at once, as the PC does;
+    // the terminal is told so that its cursor agrees.
+    cursor_.column = 1;
+    nextRow();
+    if (!transcript_) output_ += "\r\n";
+}
+
+void TextConsole::newLine(bool keepBlank) {
+    if (transcript_)
+        endTranscriptLine(keepBlank);
+    else
+        output_ += "\r\n";
+    cursor_.column = 1;
+    nextRow();
+}
+
+void TextConsole::nextRow() {
+    // Below the last row the screen scrolls and the cursor stays there.
+    if (cursor_.row < size_.rows) ++cursor_.row;
+}
+
+void TextConsole::endTranscriptLine(bool keepBlank) {
+    if (lineShown_ > 0 || keepBlank || !onlyBlanks(line_)) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        output_ += '\n';
+    }
+    line_.clear();
+    lineShown_ = 0;
+}
+
+void TextConsole::flush() {
+    // Whoever reads the transcript through a pipe sees the prompt before the
+    // program waits for the answer.
+    if (transcript_ && lineShown_ < line_.size() && !onlyBlanks(line_)) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        lineShown_ = line_.size();
+    }
+    writeOut();
+}
+
+void TextConsole::writeOut() {
+    if (output_.empty()) return;
+    writeAll(outputFd_, output_);
+    output_.clear();
+}
+
+void TextConsole::queue(Key key) {
+    if (key == Key::f12) return;  // screenshots are the graphics displays' business
+    keys_.push_back(key);
+}
+
+void TextConsole::readMore(int timeout_ms) {
+    int wait_ms = timeout_ms;
+    if (escapeDeadline_) {
+        const auto left = *escapeDeadline_ - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            escapeDeadline_.reset();
+            if (auto key = decoder_.flushPendingEscape()) queue(*key);
+            return;
+        }
+        const int left_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        wait_ms = wait_ms < 0 ? left_ms : std::min(wait_ms, left_ms);
+    }
+
+    // Bytes already there are taken without flushing: only a real wait shows
+    // the transcript's line so far, which a later rubOut could not take back.
+    std::array<char, 4096> buffer;
+    ReadResult read = readBytes(inputFd_, buffer, 0);
+    if (read.outcome == ReadOutcome::timedOut && wait_ms != 0) {
+        flush();
+        read = readBytes(inputFd_, buffer, wait_ms);
+    }
+    switch (read.outcome) {
+        case ReadOutcome::data:
+            for (Key key : decoder_.feed(std::string_view(buffer.data(), read.size))) queue(key);
+            escapeDeadline_.reset();
+            if (decoder_.mode() == KeyDecoderMode::terminal && decoder_.escapePending())
+                escapeDeadline_ = Clock::now() + std::chrono::milliseconds(escapeWait_ms);
+            break;
+        case ReadOutcome::ended:
+            inputEnded_ = true;
+            escapeDeadline_.reset();
+            if (auto key = decoder_.endOfInput()) queue(*key);
+            break;
+        case ReadOutcome::timedOut:
+            if (escapeDeadline_ && Clock::now() >= *escapeDeadline_) {
+                escapeDeadline_.reset();
+                if (auto key = decoder_.flushPendingEscape()) queue(*key);
+            }
+            break;
+    }
+}
+
+std::optional<Key> TextConsole::pollKey() {
+    if (keys_.empty()) {
+        if (inputEnded_) throw InputEnded();
+        readMore(pollWait_ms);
+        if (keys_.empty()) {
+            if (inputEnded_) throw InputEnded();
+            return std::nullopt;
+        }
+    }
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void TextConsole::waitForKey() {
+    while (keys_.empty() && !inputEnded_) readMore(-1);
+}
+
+void TextConsole::consumeKey() {
+    waitForKey();
+    if (!keys_.empty()) keys_.pop_front();
+}
+
+}  // namespace af

@@ -1,0 +1,102 @@
+#pragma once
+// The display of command-line runs: the host's text mode on a terminal, or a
+// plain transcript when the output is a file or a pipe.
+//
+// On a terminal the cursor is placed with escape sequences and texts are
+// written as UTF-8. As a transcript the output reads as a log of the run:
+// texts in the order written, each screen row's texts ending their line, the
+// typed answers echoed, no escape sequences; lines of blanks alone (the
+// dialogue's erasers) are left out.
+//
+// Keys come from a terminal in raw mode (a lone Esc after escapeWait_ms), or
+// as the bytes of a pipe or file (see KeyDecoderMode::pipe). F12, the
+// screenshot key, does nothing in text mode and is dropped.
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+#include "shell/display.h"
+
+namespace af {
+
+class TextConsole final : public Display {
+public:
+    // Neither descriptor is closed by the console.
+    explicit TextConsole(int inputFd = 0, int outputFd = 1);
+    ~TextConsole() override;
+    TextConsole(const TextConsole&) = delete;
+    TextConsole& operator=(const TextConsole&) = delete;
+
+    // Wait of pollKey when no key is ready, so polling loops do not spin.
+    static constexpr int pollWait_ms = 20;
+
+    void enterGraphicsMode() override {}
+    void clearScreen() override;
+    void moveCursor(int row, int column) override;
+    CellPosition cursor() const override { return cursor_; }
+    void setColour(int) override {}
+    void writeText(std::string_view text) override;
+    void writeLine(std::string_view text) override;
+    void rubOut() override;
+
+    void drawLine(int, int, int, int, int) override {}
+    void drawFrame(int, int, int, int, int) override {}
+    void fillBox(int, int, int, int, int) override {}
+    void drawCircle(int, int, int, int) override {}
+    void drawArc(int, int, int, int, double, double) override {}
+    void fillArea(int, int, int) override {}
+
+    std::optional<Key> pollKey() override;
+    void waitForKey() override;
+    void consumeKey() override;
+
+    void showText(std::string_view bytes) override;
+
+    bool graphics() const override { return false; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Cells in code page 866, one byte each, already free of control bytes.
+    void putCells(std::string_view cells);
+    // One cell on; past the last column to the next row.
+    void advanceCursor();
+    // Column 1 of the next row; `keepBlank` keeps a transcript line of
+    // blanks (a shown file's own blank lines).
+    void newLine(bool keepBlank);
+    void nextRow();
+    void endTranscriptLine(bool keepBlank);
+    // Before a wait: everything out, the transcript's line so far included.
+    void flush();
+    void writeOut();
+    // Reads once, waiting at most timeout_ms (negative: until something
+    // happens), and queues the keys.
+    void readMore(int timeout_ms);
+    void queue(Key key);
+
+    int inputFd_;
+    int outputFd_;
+    bool transcript_;
+    TerminalModes modes_;
+    KeyDecoder decoder_;
+    std::deque<Key> keys_;
+    bool inputEnded_ = false;
+    std::optional<Clock::time_point> escapeDeadline_;
+
+    std::string output_;  // UTF-8, not yet written
+    TerminalSize size_;
+    CellPosition cursor_;
+
+    // Transcript: the line being written (code page 866) and how much of it
+    // has already gone out because a key was awaited after it.
+    std::string line_;
+    std::size_t lineShown_ = 0;
+};
+
+}  // namespace af

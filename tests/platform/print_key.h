@@ -1,0 +1,17 @@
+#pragma once
+// Keys in test failure messages.
+
+#include <ostream>
+
+#include "shell/keys.h"
+
+namespace af {
+
+inline void PrintTo(const Key& key, std::ostream* os) {
+    if (key.extended())
+        *os << "scan " << static_cast<int>(key.scan);
+    else
+        *os << "char " << static_cast<int>(key.ch);
+}
+
+}  // namespace af
