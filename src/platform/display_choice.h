@@ -1,0 +1,22 @@
+#pragma once
+// The one place that decides where the program draws and reads keys.
+
+#include <memory>
+#include <string>
+
+#include "shell/display.h"
+
+namespace af {
+
+struct DisplayChoice {
+    std::unique_ptr<Display> display;  // empty when the choice cannot be honoured
+    std::string problem;               // why, for the message before exit status 2
+};
+
+// Command-line runs use the terminal's text mode (or a plain transcript when
+// the output is not a terminal). Interactive runs use the graphics screen,
+// shown where ANTIFLEET_DISPLAY says (window, terminal or none) or, without
+// it, in the best place available.
+DisplayChoice chooseDisplay(bool interactive);
+
+}  // namespace af

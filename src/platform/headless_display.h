@@ -1,0 +1,25 @@
+#pragma once
+// The graphics screen with nothing shown and keys read from a file
+// descriptor (standard input) through the terminal key decoder, so that
+// `printf 'abc\r\x1b[B' | antifleet` types abc, Enter, Down. For scripted
+// runs and tests; F12 still saves screenshots.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/graphics_display.h"
+
+namespace af {
+
+// Keys come from `inputFd`: a terminal is put in raw mode (and restored when
+// the display goes), anything else is read as a pipe.
+std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd = 0,
+                                                     std::filesystem::path screenshotFolder = ".");
+
+// The key reading the headless display uses, for presenters that read a
+// terminal or a pipe the same way: waits at most timeout_ms (-1: no limit).
+struct FdKeyReader;
+std::shared_ptr<FdKeyReader> makeFdKeyReader(int inputFd);
+KeyRead readKeyFrom(FdKeyReader& reader, int timeout_ms);
+
+}  // namespace af
