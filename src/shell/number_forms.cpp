@@ -24,7 +24,7 @@ void dropTrailingZeros(DecimalDigits& d) {
 }
 
 // The 16 significant digits every output form starts from. The library's
-// shortest-free scientific form is correctly rounded, which the forms rely on.
+// fixed-precision scientific form is correctly rounded, which the forms rely on.
 DecimalDigits decimalDigits(double magnitude) {
     char buffer[32];
     const auto result =
