@@ -1,0 +1,47 @@
+#pragma once
+// The text forms of numbers on the screen and in the files, and the reading
+// of a number at the start of a text. Pure functions: the player sees these
+// forms character by character and both file formats are made of them, so
+// they stand apart to be tabled and fuzzed in isolation.
+//
+// Every output form starts from the same 16 significant decimal digits of the
+// value as stored (a single is widened to a double unchanged).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace af {
+
+// Sign character ("-" or a space) and at most 7 significant digits, plain
+// up to 7 digits before or after the point, otherwise d.dddE+XX. No trailing
+// space. Infinities and NaN give " inf", "-inf" and " nan".
+std::string numberToText(float x);
+
+// numberToText and one space: the form of a number written on its own.
+std::string formatNumber(float x);
+
+// x laid into a pattern of m "#" signs, optionally "." and d more "#" signs
+// ("###.###", "###", "####.##"). Rounds half up on the 16 decimal digits.
+// A number too wide for the pattern is marked with a leading "%"; one that
+// would need more than 4 extra positions is written as "%" and a mantissa of
+// m + d significant digits with an exponent ("%1.23E+07" for "###").
+// Infinities and NaN are right-aligned into the pattern's width.
+std::string formatUsing(std::string_view pattern, double x);
+
+// How far a number reaches at the start of a text, and its value.
+struct NumberScan {
+    double value = 0;      // +-infinity beyond the range of a double
+    std::size_t end = 0;   // index of the first character not taken
+};
+
+// Leading spaces, tabs and line feeds skipped; then sign, digits, point,
+// digits, exponent (E or D, either case), with spaces, tabs, CR and LF inside
+// skipped as if absent; or &H hexadecimal, &O or & octal whole numbers. The
+// first character that cannot continue the number ends it.
+NumberScan scanNumber(std::string_view text);
+
+// The value of scanNumber; a text without a number gives 0.
+double parseNumber(std::string_view text);
+
+}  // namespace af
