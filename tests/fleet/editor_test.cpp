@@ -210,6 +210,7 @@ TEST(Editor, OneHeadingIsRed) {
          {"1\r", tab, "3\r4\r", Step::repeat(tab, 12), "2\r"},
          5},
         {"Tab from 15 with the own techs in", {ownTechs(), Step::repeat(tab, 11)}, 5},
+        {"no lock while own D is missing", {tab, "2\r3\r4\r", Step::repeat(tab, 11)}, 1},
         {"the field after the name", {ownTechs(), Step::repeat(tab, 12)}, 6},
     };
     for (const Case& c : cases) {

@@ -213,6 +213,19 @@ TEST(AdvancedOptions, ReopeningStartsOnDriveMassWithTheValuesSet) {
     expectRow(*screen.atLastKey, 16, "limit=  0.980", 15, "second opening");
 }
 
+TEST(AdvancedOptions, AStepShowsOnThePassAfterIt) {
+    test::ScriptedScreen screen;
+    Program program;
+    screen.script({Key::pgUp, Key::down, Key::enter});
+    showAdvancedOptions(program, screen.display);
+    EXPECT_EQ(program.settings.driveMassLimit, 51);
+    ASSERT_TRUE(screen.atLastKey);
+    // Drawn by the pass of Down, after PgUp's pass stepped the value and
+    // before Down moved the selection.
+    expectRow(*screen.atLastKey, 14, "limit= 51%", 14, "the pass of Down");
+    expectRow(*screen.atLastKey, 15, "'Clever' Speed", 15, "the pass of Down");
+}
+
 TEST(AdvancedOptions, OnlyEnterLeaves) {
     test::ScriptedScreen screen;
     Program program;
