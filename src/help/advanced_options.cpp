@@ -1,5 +1,8 @@
 #include "help/advanced_options.h"
 
+#include <optional>
+
+#include "shell/main_screen.h"
 #include "shell/number_forms.h"
 
 namespace af {
@@ -31,6 +34,25 @@ void drawOptionItems(Display& display, const DesignSettings& settings, OptionIte
         selected == OptionItem::driveMass ? OptionItem::speed : OptionItem::driveMass;
     drawItem(display, settings, other, 15);
     drawItem(display, settings, selected, 14);
+}
+
+// Each pass draws before it applies its key, so a step shows on the pass
+// after it; the loop follows at once.
+void showAdvancedOptions(Program& program, Display& display) {
+    DesignSettings& settings = program.settings;
+    OptionItem selected = OptionItem::driveMass;
+    display.fillBox(0, 155, 130, 480, 0);
+    for (;;) {
+        const Key key = display.pollKey().value_or(Key{});
+        drawOptionItems(display, settings, selected);
+        if (selected == OptionItem::driveMass)
+            settings.driveMassLimit = driveMassLimitAfterKey(settings.driveMassLimit, key);
+        else
+            settings.minSpeedGain = minSpeedGainAfterKey(settings.minSpeedGain, key);
+        selected = selectionAfterKey(selected, key);
+        if (key.is(Key::enter.ch)) break;
+    }
+    redrawMenuPanel(display, settings.clever);
 }
 
 }  // namespace af

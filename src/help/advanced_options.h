@@ -1,5 +1,6 @@
 #pragma once
-// Drawing of the two items of the advanced options dialog in the menu panel.
+// The advanced options dialog in the menu panel: the drive mass limit and the
+// 'Clever' speed limit, stepped with PgUp and PgDn.
 
 #include <string>
 
@@ -17,5 +18,9 @@ std::string optionValueRow(OptionItem item, const DesignSettings& settings);
 // rows 15-16, from column 2; the unselected item in white, the selected one
 // in yellow.
 void drawOptionItems(Display& display, const DesignSettings& settings, OptionItem selected);
+
+// Runs the dialog until Enter, starting on the drive mass item; then the menu
+// panel is back. Changes program.settings' two limits.
+void showAdvancedOptions(Program& program, Display& display);
 
 }  // namespace af

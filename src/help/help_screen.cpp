@@ -2,10 +2,12 @@
 
 #include <cassert>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "help/help_text.h"
 #include "help/help_view.h"
+#include "shell/main_screen.h"
 
 namespace af {
 
@@ -23,6 +25,22 @@ void drawHelpPage(Display& display, int helpTop) {
         display.moveCursor(row, column);
         display.writeLine(text[static_cast<std::size_t>(helpTop - 1 + i)]);
     }
+}
+
+void showHelp(Program& program, Display& display) {
+    display.fillBox(0, 155, 130, 480, 0);
+    // A pass that changes nothing draws nothing; the first pass always draws.
+    std::optional<int> drawnTop;
+    for (;;) {
+        const std::optional<Key> key = display.pollKey();
+        program.helpTop = helpTopAfterKey(program.helpTop, key.value_or(Key{}));
+        if (drawnTop != program.helpTop) {
+            drawHelpPage(display, program.helpTop);
+            drawnTop = program.helpTop;
+        }
+        if (key && key->is(Key::esc.ch)) break;
+    }
+    redrawMenuPanel(display, program.settings.clever);
 }
 
 }  // namespace af

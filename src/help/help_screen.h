@@ -1,6 +1,7 @@
 #pragma once
-// Drawing of the help page in the menu panel.
+// The help screen in the menu panel: the help text, a page at a time.
 
+#include "fleet/model.h"
 #include "shell/display.h"
 
 namespace af {
@@ -9,5 +10,9 @@ namespace af {
 // blanked first so that a shorter line leaves nothing of the one before.
 // helpTop must lie in 1..lastHelpTop.
 void drawHelpPage(Display& display, int helpTop);
+
+// Runs the help in the menu panel until Esc, from program.helpTop, which
+// keeps the place for the next opening; then the menu panel is back.
+void showHelp(Program& program, Display& display);
 
 }  // namespace af

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../support/scripted_screen.h"
 #include "help/help_text.h"
 #include "recording_display.h"
 #include "shell/cp866.h"
+#include "shell/main_screen.h"
+#include "shell/run_end.h"
 
 namespace af {
 namespace {
@@ -48,6 +55,114 @@ TEST(HelpScreen, PagesShowTheirLines) {
         EXPECT_EQ(display.calls[text - 1], "move " + std::to_string(c.row) + " 2")
             << "top " << c.top << " row " << c.row;
     }
+}
+
+using test::Step;
+
+// A recording display that hands out scripted keys, then ends the input.
+struct KeyedRecordingDisplay : RecordingDisplay {
+    std::deque<std::optional<Key>> keys;
+    void script(const std::vector<Step>& steps) {
+        for (const Step& step : steps) keys.insert(keys.end(), step.keys.begin(), step.keys.end());
+    }
+    std::optional<Key> pollKey() override {
+        if (keys.empty()) throw InputEnded();
+        const std::optional<Key> key = keys.front();
+        keys.pop_front();
+        return key;
+    }
+};
+
+TEST(HelpScreen, ShowsThePageAndRestoresTheMenuPanel) {
+    struct Case {
+        const char* name;
+        int helpTop;  // at opening
+        bool clever;
+        std::vector<Step> steps;
+        int shownTop;
+    };
+    const Case cases[] = {
+        {"first opening", 1, false, {}, 1},
+        {"PgDn", 1, false, {Key::pgDn}, 16},
+        {"PgDn to the last page", 1, false, {Step::repeat(Key::pgDn, 16)}, 233},
+        {"PgDn and Down past the last page",
+         1,
+         false,
+         {Step::repeat(Key::pgDn, 20), Key::down},
+         233},
+        {"Up and PgUp on the first page", 1, false, {Key::up, Key::pgUp}, 1},
+        {"Down and Up", 1, false, {Key::down, Key::down, Key::up}, 2},
+        {"reopening where it was left", 100, false, {}, 100},
+        {"Enter, Alt keys and others are ignored",
+         1,
+         false,
+         {Key::enter, Key::altH, Key::altA, Key::altI, Key::altQ, Key::altS, Key::tab, "x"},
+         1},
+        {"the lamp as set", 1, true, {}, 1},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedScreen screen;
+        Program program;
+        program.helpTop = c.helpTop;
+        program.settings.clever = c.clever;
+        drawCleverLamp(screen.display, c.clever);
+        const ScreenModel before = screen.screen();
+        // The idle poll draws the page of the opening before any key.
+        screen.script({Step::idlePoll()});
+        screen.script(c.steps);
+        screen.script({Key::esc});
+        showHelp(program, screen.display);
+
+        EXPECT_EQ(program.helpTop, c.shownTop) << c.name << ": kept for the next opening";
+        ASSERT_TRUE(screen.atLastKey) << c.name;
+        for (int i = 0; i < 16; ++i) {
+            std::string line = helpText()[static_cast<std::size_t>(c.shownTop - 1 + i)];
+            line.resize(helpLineWidth, ' ');
+            EXPECT_EQ(test::cellText(*screen.atLastKey, 11 + i, 2, helpLineWidth), line)
+                << c.name << ", row " << 11 + i;
+            EXPECT_EQ(cellAt(*screen.atLastKey, 11 + i, 2),
+                      (TextCell{static_cast<std::uint8_t>(line[0]), 15}))
+                << c.name << ", row " << 11 + i << " in white";
+        }
+        EXPECT_TRUE(screen.screen().pixels == before.pixels) << c.name << ": the screen as before";
+        EXPECT_TRUE(screen.screen().cells == before.cells) << c.name << ": the cells as before";
+    }
+}
+
+TEST(HelpScreen, DrawsOnlyWhenThePageMoves) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        int pagesDrawn;
+    };
+    const Case cases[] = {
+        {"opening", {}, 1},
+        {"idle polls", {Step::idlePoll(), Step::idlePoll()}, 1},
+        {"Up and PgUp on the first page", {Key::up, Key::pgUp}, 1},
+        {"ignored keys", {Key::enter, Key::altH, Key::altI, "q"}, 1},
+        {"PgDn as the first key: only its page", {Key::pgDn}, 1},
+        {"PgDn after the first page", {Step::idlePoll(), Key::pgDn}, 2},
+        {"Down on the last page", {Step::idlePoll(), Step::repeat(Key::pgDn, 16), Key::down}, 17},
+    };
+    for (const Case& c : cases) {
+        KeyedRecordingDisplay display;
+        Program program;
+        display.script(c.steps);
+        display.script({Key::esc});
+        showHelp(program, display);
+        ASSERT_FALSE(display.calls.empty()) << c.name;
+        EXPECT_EQ(display.calls.front(), "fillBox") << c.name << ": the panel cleared first";
+        int pages = 0;
+        for (const std::string& call : display.calls) pages += call == "move 11 2" ? 1 : 0;
+        EXPECT_EQ(pages / 2, c.pagesDrawn) << c.name;  // two moves to row 11 a page
+    }
+}
+
+TEST(HelpScreen, OnlyEscLeaves) {
+    test::ScriptedScreen screen;
+    Program program;
+    screen.script({Key::enter, Key::altQ, Key::altS, Key::altH});
+    EXPECT_THROW(showHelp(program, screen.display), InputEnded);
 }
 
 }  // namespace

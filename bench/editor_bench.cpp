@@ -1,0 +1,69 @@
+// One key through the editor's main loop: the pass it starts, the cells it
+// redraws in the screen model and the present that follows. Figures:
+// bench/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "fleet/editor.h"
+#include "platform/graphics_display.h"
+#include "shell/main_screen.h"
+
+namespace af {
+namespace {
+
+// Runs the editor on the main screen: the setup keys untimed, then one key
+// of the cycle per benchmark iteration, then Esc.
+void runKeys(benchmark::State& state, std::deque<Key> setup, const std::vector<Key>& cycle) {
+    std::size_t next = 0;
+    GraphicsDisplay display{Presenter{
+        [](ScreenModel&) {},
+        [&](int) {
+            if (!setup.empty()) {
+                const Key key = setup.front();
+                setup.pop_front();
+                return KeyRead{KeyReadStatus::key, key};
+            }
+            if (!state.KeepRunning()) return KeyRead{KeyReadStatus::key, Key::esc};
+            return KeyRead{KeyReadStatus::key, cycle[next++ % cycle.size()]};
+        },
+        {},
+    }};
+    display.enterGraphicsMode();
+    drawMainScreen(display);
+    Program program;
+    runEditor(program, display);
+    state.SetItemsProcessed(state.iterations());
+}
+
+Key ch(char c) {
+    return Key::character(static_cast<std::uint8_t>(c));
+}
+
+// Digits typed into own D and taken back: one cell written per key.
+void BM_TypeAndBackspace(benchmark::State& state) {
+    runKeys(state, {},
+            {ch('1'), ch('2'), ch('3'), ch('4'), Key::backspace, Key::backspace, Key::backspace,
+             Key::backspace});
+}
+BENCHMARK(BM_TypeAndBackspace);
+
+// Up and Down between ships 1 and 2 in column D: the marker erased and drawn.
+void BM_UpAndDown(benchmark::State& state) {
+    runKeys(state, {Key::tab, Key::tab, Key::tab, Key::tab, Key::tab, ch('1'), Key::down},
+            {Key::up, Key::down});
+}
+BENCHMARK(BM_UpAndDown);
+
+// Tab round the fields: the red heading moves, the old one is redrawn.
+void BM_Tab(benchmark::State& state) {
+    runKeys(state, {}, {Key::tab});
+}
+BENCHMARK(BM_Tab);
+
+}  // namespace
+}  // namespace af

@@ -1,0 +1,216 @@
+#include "fleet/editor.h"
+
+#include <array>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "help/advanced_options.h"
+#include "help/help_screen.h"
+#include "shell/cp866.h"
+#include "shell/end_run.h"
+#include "shell/main_screen.h"
+#include "shell/number_forms.h"
+
+namespace af {
+namespace {
+
+constexpr int nameField = 5;
+constexpr int headingHighlight = 4;
+constexpr int typedColour = 15;
+constexpr int markerColour = 10;
+
+bool pressed(const std::optional<Key>& key, std::uint8_t ch) {
+    return key && key->is(ch);
+}
+bool pressed(const std::optional<Key>& key, Scan scan) {
+    return key && key->is(scan);
+}
+
+bool inTable(const EditorCursor& cursor) {
+    return cursor.field >= nameField;
+}
+
+// The screen row of the current cell.
+int cellRow(const EditorCursor& cursor) {
+    const FieldLayout& layout = fieldLayout(cursor.field);
+    return inTable(cursor) ? layout.cellRow + cursor.row - 1 : layout.cellRow;
+}
+
+void drawMarker(Display& display, int row, int colour) {
+    const int top = 118 + 16 * (row - 1);
+    display.fillBox(124, top, 129, top + 5, colour);
+}
+
+void drawHeading(Display& display, int field, int colour) {
+    const FieldLayout& layout = fieldLayout(field);
+    display.setColour(colour);
+    display.moveCursor(layout.headingRow, layout.headingColumn);
+    display.writeLine(layout.heading);
+}
+
+// Tab and Enter: the next column, back at ship 1, the marker gone.
+void nextField(Display& display, EditorCursor& cursor) {
+    cursor.field = cursor.field % editorFieldCount + 1;
+    drawMarker(display, cursor.row, 0);
+    cursor.row = 1;
+    cursor.editText.clear();
+}
+
+void typeCharacter(Display& display, EditorCursor& cursor, char ch) {
+    display.moveCursor(cellRow(cursor), fieldLayout(cursor.field).cellColumn +
+                                            static_cast<int>(cursor.editText.size()));
+    display.writeText(std::string_view(&ch, 1));
+    cursor.editText += ch;
+}
+
+bool typeable(const EditorCursor& cursor, std::uint8_t ch) {
+    if (cursor.field == nameField)
+        return ch != 0 && ch != Key::tab.ch && ch != Key::backspace.ch && ch != Key::esc.ch &&
+               ch != Key::enter.ch;
+    return (ch >= '0' && ch <= '9') || ch == '.';
+}
+
+bool cellEmpty(const Program& program, const EditorCursor& cursor) {
+    if (!cursor.editText.empty()) return false;
+    const EnemyShip& ship = program.enemies.row(cursor.row);
+    if (cursor.field == nameField) return ship.name.find_first_not_of(' ') == std::string::npos;
+    return !isEntered(column(ship, cursor.field - nameField));
+}
+
+void storeCell(Program& program, const EditorCursor& cursor) {
+    const auto number = [&] { return static_cast<float>(parseNumber(cursor.editText)); };
+    switch (fieldLayout(cursor.field).kind) {
+        case FieldKind::ownTech:
+            techLevel(program.own, cursor.field) = number();
+            break;
+        case FieldKind::name:
+            program.enemies.row(cursor.row).name = cursor.editText;
+            break;
+        case FieldKind::enemyNumber:
+            column(program.enemies.row(cursor.row), cursor.field - nameField) = number();
+            break;
+    }
+}
+
+void moveToShip(Display& display, EditorCursor& cursor, int row) {
+    drawMarker(display, cursor.row, 0);
+    cursor.row = row;
+    cursor.editText.clear();
+    drawMarker(display, cursor.row, markerColour);
+}
+
+bool ownTechsStored(const TechLevels& own) {
+    return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
+}
+
+// The headings are the ones the main screen draws, in their colours there.
+std::array<FieldLayout, editorFieldCount> makeLayouts() {
+    struct Heading {
+        const char* text;  // UTF-8
+        int row, column, colour;
+    };
+    constexpr Heading headings[editorFieldCount] = {
+        {"D", 8, 5, 11},    {"W", 9, 5, 11},  {"S", 8, 10, 11},      {"C", 9, 10, 11},
+        {"Имя", 7, 21, 15}, {"D", 7, 29, 15}, {"A", 7, 34, 15},      {"W", 7, 39, 15},
+        {"S", 7, 44, 15},   {"C", 7, 49, 15}, {"Кол-во", 7, 54, 15}, {"D", 7, 61, 15},
+        {"W", 7, 66, 15},   {"S", 7, 71, 15}, {"C", 7, 76, 15},
+    };
+    constexpr auto cells = fieldPositions();
+    std::array<FieldLayout, editorFieldCount> all{};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const int n = static_cast<int>(i) + 1;
+        all[i] = FieldLayout{
+            .kind = n < nameField    ? FieldKind::ownTech
+                    : n == nameField ? FieldKind::name
+                                     : FieldKind::enemyNumber,
+            .cellRow = cells[i].row,
+            .cellColumn = cells[i].column,
+            .maxLength = n == nameField ? 8 : 4,
+            .heading = cp866(headings[i].text),
+            .headingRow = headings[i].row,
+            .headingColumn = headings[i].column,
+            .headingColour = headings[i].colour,
+        };
+    }
+    return all;
+}
+
+}  // namespace
+
+const FieldLayout& fieldLayout(int field) {
+    assert(field >= 1 && field <= editorFieldCount);
+    static const std::array<FieldLayout, editorFieldCount> layouts = makeLayouts();
+    return layouts[static_cast<std::size_t>(field - 1)];
+}
+
+// One pass per poll, the steps in this order: each step sees the key of the
+// poll and the cursor as the steps before it left it (Enter that stores the
+// last own tech is turned into field 5 by the lock of the next pass).
+void runEditor(Program& program, Display& display, const EditorHooks& hooks) {
+    EditorCursor cursor;
+    std::optional<int> redHeading;  // none until the first pass
+    for (;;) {
+        const std::optional<Key> key = display.pollKey();
+
+        if (ownTechsStored(program.own) && !inTable(cursor)) cursor.field = nameField;
+
+        // Drawn only when the field changes: redrawing the same red heading
+        // every pass would look no different.
+        if (redHeading != cursor.field) {
+            if (redHeading)
+                drawHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
+            drawHeading(display, cursor.field, headingHighlight);
+            redHeading = cursor.field;
+        }
+        display.setColour(typedColour);
+
+        if (pressed(key, Key::tab.ch)) nextField(display, cursor);
+
+        if (pressed(key, Key::backspace.ch) && !cursor.editText.empty()) {
+            cursor.editText.pop_back();
+            display.moveCursor(cellRow(cursor), fieldLayout(cursor.field).cellColumn +
+                                                    static_cast<int>(cursor.editText.size()));
+            display.writeText(" ");
+        }
+
+        if (key && !key->extended() && typeable(cursor, key->ch) &&
+            static_cast<int>(cursor.editText.size()) < fieldLayout(cursor.field).maxLength)
+            typeCharacter(display, cursor, static_cast<char>(key->ch));
+
+        if (pressed(key, Scan::down) && inTable(cursor) && cursor.row < fleetRows &&
+            !cellEmpty(program, cursor)) {
+            if (!cursor.editText.empty()) storeCell(program, cursor);
+            moveToShip(display, cursor, cursor.row + 1);
+        }
+
+        if (pressed(key, Scan::up) && inTable(cursor) && cursor.row > 1)
+            moveToShip(display, cursor, cursor.row - 1);
+
+        if (pressed(key, Key::enter.ch) && !cursor.editText.empty()) {
+            storeCell(program, cursor);
+            nextField(display, cursor);
+        }
+
+        if (pressed(key, Key::esc.ch)) return;
+
+        if (pressed(key, Scan::altA)) showAdvancedOptions(program, display);
+        if (pressed(key, Scan::altH)) showHelp(program, display);
+        if (pressed(key, Scan::altQ)) endRun(display);
+
+        if (pressed(key, Scan::altI)) {
+            program.settings.clever = !program.settings.clever;
+            drawCleverLamp(display, program.settings.clever);
+        }
+
+        if (pressed(key, Scan::altS)) {
+            if (hooks.saveFleet) hooks.saveFleet(program, display);
+            display.moveCursor(28, 34);
+            display.writeLine(std::string(35, ' '));
+        }
+    }
+}
+
+}  // namespace af

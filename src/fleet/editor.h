@@ -1,0 +1,56 @@
+#pragma once
+// The fleet table editor, the interactive mode's main loop: the own techs and
+// the enemy fleet typed in one cell at a time, and the menu commands.
+//
+// The screen shows only what was typed, never the stored data: text typed
+// and then dropped (Tab, Up) stays visible, and a shorter value typed over a
+// longer one leaves the old tail on the screen. Players know it that way.
+
+#include <functional>
+#include <string>
+
+#include "fleet/model.h"
+#include "shell/display.h"
+
+namespace af {
+
+// What the loop carries from pass to pass.
+struct EditorCursor {
+    int field = 1;         // 1-15 in the order of travel, see fieldLayout
+    int row = 1;           // enemy ship 1-19; only fields 5-15 use it
+    std::string editText;  // typed into the current cell and not stored yet
+};
+
+enum class FieldKind {
+    ownTech,      // fields 1-4: own D, W, S, C
+    name,         // field 5: the ship's name
+    enemyNumber,  // fields 6-15: the ship's column field - 5
+};
+
+struct FieldLayout {
+    FieldKind kind = FieldKind::enemyNumber;
+    int cellRow = 0;  // fields 5-15: the row of ship 1; ship r is on row 7 + r
+    int cellColumn = 0;
+    int maxLength = 4;
+    std::string heading;  // code page 866, as the main screen draws it
+    int headingRow = 0;
+    int headingColumn = 0;
+    int headingColour = 15;
+};
+
+// Fields 1 to 15.
+const FieldLayout& fieldLayout(int field);
+
+// Work the editor hands to other stages.
+struct EditorHooks {
+    // Alt+S: asks for a name on row 28 from column 34 and writes the fleet
+    // file. Not set: Alt+S only blanks the prompt line.
+    std::function<void(Program&, Display&)> saveFleet;
+};
+
+// Runs the loop on the drawn main screen, the cursor in field 1, until Esc;
+// text typed and not stored is dropped then. Alt+Q ends the run (RunEnded)
+// and the end of scripted input throws InputEnded, both out of here.
+void runEditor(Program& program, Display& display, const EditorHooks& hooks = {});
+
+}  // namespace af

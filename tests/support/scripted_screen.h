@@ -1,0 +1,93 @@
+#pragma once
+// The real graphics screen with keys from a script, for tests that check a
+// stage through the screen model's cells and pixels. When the script is used
+// up the display reports the end of input, as a pipe at its end does.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics_display.h"
+#include "shell/cp866.h"
+#include "shell/main_screen.h"
+
+namespace af::test {
+
+// One entry of a script: typed text (UTF-8, typed as code page 866), a key,
+// a key pressed several times, or a poll that finds no key.
+struct Step {
+    std::vector<std::optional<Key>> keys;
+
+    Step(const char* utf8) {
+        for (const char c : cp866(utf8))
+            keys.emplace_back(Key::character(static_cast<std::uint8_t>(c)));
+    }
+    Step(Key key) : keys{key} {}
+    static Step repeat(Key key, int times) {
+        Step step{""};
+        step.keys.assign(static_cast<std::size_t>(times), key);
+        return step;
+    }
+    static Step idlePoll() {
+        Step step{""};
+        step.keys.emplace_back(std::nullopt);
+        return step;
+    }
+};
+
+struct ScriptedScreen {
+    std::deque<std::optional<Key>> keys;
+    // The screen as it stood when the script's last key was read.
+    std::optional<ScreenModel> atLastKey;
+    GraphicsDisplay display{Presenter{
+        {},
+        [this](int) {
+            if (keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
+            const std::optional<Key> key = keys.front();
+            keys.pop_front();
+            if (keys.empty()) atLastKey = display.screen();
+            return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
+        },
+        {},
+    }};
+
+    // The main screen as start-up leaves it.
+    ScriptedScreen() {
+        display.enterGraphicsMode();
+        drawMainScreen(display);
+    }
+    ScriptedScreen(const ScriptedScreen&) = delete;
+    ScriptedScreen& operator=(const ScriptedScreen&) = delete;
+
+    void script(const std::vector<Step>& steps) {
+        for (const Step& step : steps) keys.insert(keys.end(), step.keys.begin(), step.keys.end());
+    }
+
+    const ScreenModel& screen() const { return display.screen(); }
+};
+
+// The characters of `length` cells from (row, column); "?" for a cell without
+// text.
+inline std::string cellText(const ScreenModel& screen, int row, int column, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        const auto cell = cellAt(screen, row, column + i);
+        text += cell ? static_cast<char>(cell->character) : '?';
+    }
+    return text;
+}
+
+// The pixels of the cells from (row, column) on, `length` cells: equal on
+// both screens.
+inline bool sameCells(const ScreenModel& a, const ScreenModel& b, int row, int column, int length) {
+    for (int y = 16 * (row - 1); y < 16 * row; ++y)
+        for (int x = 8 * (column - 1); x < 8 * (column - 1 + length); ++x)
+            if (pixelAt(a, x, y) != pixelAt(b, x, y)) return false;
+    return true;
+}
+
+}  // namespace af::test
