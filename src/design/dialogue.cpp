@@ -18,7 +18,8 @@ constexpr float leaveShip = -1.0f;
 // A Spare design accepted with more free mass than this is not called OK.
 constexpr float okFreeMass = 3.0f;
 
-// The dialogue blanks with lines of 30 blanks what it writes again.
+// Row 7 and the answer row of "Do you want" are blanked with 30 blanks, as
+// far as the old screen's texts there reach.
 std::string eraser() { return std::string(30, ' '); }
 
 void showShipNumber(Display& display, int n) {

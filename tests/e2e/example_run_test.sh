@@ -14,3 +14,13 @@ for text in "Ship #1" "Unable to create this ship - change mass, speed or ver" "
     expect_text out "$text"
 done
 [ "$(ls -A)" = "$(printf 'RESULT.anf\nexample.flt\nout')" ] || fail "unexpected files: $(ls -A)"
+
+# A reader of the transcript that goes away early does not stop the run: the
+# answers come late, so the first prompt reaches `head`, which then exits.
+rm RESULT.anf
+set +o pipefail
+{ sleep 0.3; cat "$fixtures/example.answers"; } | timeout 10 "$bin" EXAMPLE.FLT RESULT 2>/dev/null | head -c 1 >/dev/null
+status=${PIPESTATUS[1]}
+set -o pipefail
+[ "$status" -eq 0 ] || fail "exit status $status with the transcript's reader gone"
+cmp RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf differs with the transcript's reader gone"
