@@ -1,23 +1,40 @@
 // antifleet: sizes one counter-ship for each enemy ship design.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void printUsage() {
-    std::puts(
-        "Usage: antifleet                      interactive: the fleet editor\n"
-        "       antifleet FLEET.FLT RESULT     read a fleet file, design, write RESULT.anf\n"
-        "       antifleet --help | --version");
-}
-
-}  // namespace
+#include "platform/display_choice.h"
+#include "shell/command_line.h"
+#include "shell/start_up.h"
+#include "shell/usage.h"
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        const std::string_view usage = af::usageText();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("antifleet %s\n", ANTIFLEET_VERSION);
         return 0;
     }
-    printUsage();
-    return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    // A reader that goes away must not kill the run before the terminal is
+    // put back; writes then fail and are ignored.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const af::CommandLine words = af::splitCommandLine(af::joinArguments(argc, argv));
+    const bool interactive = words.commandLine.empty();
+    const af::InteractiveStage runInteractive;  // the fleet editor is not wired in yet
+    if (interactive && !runInteractive) {
+        std::fputs("antifleet: interactive mode is not available in this build yet\n", stderr);
+        return 2;
+    }
+
+    af::DisplayChoice choice = af::chooseDisplay(interactive);
+    if (!choice.display) {
+        std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
+        return 2;
+    }
+    af::Program program;
+    return af::runProgram(program, *choice.display, words, runInteractive);
 }

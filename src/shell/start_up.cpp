@@ -1,0 +1,67 @@
+#include "shell/start_up.h"
+
+#include <cassert>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "design/dialogue.h"
+#include "files/fleet_file.h"
+#include "shell/end_run.h"
+#include "shell/run_end.h"
+
+namespace af {
+namespace {
+
+int stopFatally(Display& display, const std::string& message) {
+    try {
+        showFatalError(display, message);
+    } catch (...) {
+        // Nothing is left to show the message with; the exit status still tells.
+    }
+    return 1;
+}
+
+}  // namespace
+
+void startUp(Program& program, Display& display, const CommandLine& words,
+             const InteractiveStage& runInteractive) {
+    program = Program{};
+    program.commandLine = words.commandLine;
+    program.fleetFileName = words.fleetFileName;
+    program.resultName = words.resultName;
+
+    if (program.commandLine.empty()) {
+        assert(runInteractive && "interactive mode needs its stage");
+        display.clearScreen();
+        display.enterGraphicsMode();
+        runInteractive(program, display);
+    } else {
+        if (words.rejected) {
+            // Not fatal: the run goes on with the words as they were split,
+            // and the key pressed here is the first one read after.
+            display.clearScreen();
+            display.writeLine("Unknown command line");
+            display.waitForKey();
+        }
+        readFleetFile(program, display);
+    }
+    runDesignDialogue(program, display);
+}
+
+int runProgram(Program& program, Display& display, const CommandLine& words,
+               const InteractiveStage& runInteractive) {
+    try {
+        startUp(program, display, words, runInteractive);
+    } catch (const RunEnded& end) {
+        return end.exitStatus;
+    } catch (const FatalError& failure) {
+        return stopFatally(display, failure.what());
+    } catch (const std::bad_alloc&) {
+        return stopFatally(display, "Out of memory");
+    } catch (const std::exception& failure) {
+        return stopFatally(display, std::string("Internal error: ") + failure.what());
+    }
+}
+
+}  // namespace af

@@ -1,0 +1,30 @@
+#pragma once
+// The run from start to end: start values, the command line's mode, the
+// fleet (from the editor or a fleet file), the design dialogue and the
+// anti-ship file; and the end of the run turned into an exit status.
+
+#include <functional>
+
+#include "fleet/model.h"
+#include "shell/command_line.h"
+#include "shell/display.h"
+
+namespace af {
+
+// The interactive stage: draws the main screen and runs the editor until Esc.
+using InteractiveStage = std::function<void(Program&, Display&)>;
+
+// Gives the program its start values and runs the stages in their order.
+// A rejected command line is reported and the run goes on in command-line
+// mode. Interactive mode (empty command line) needs `runInteractive`.
+// Ends by RunEnded (endRun) or FatalError.
+[[noreturn]] void startUp(Program& program, Display& display, const CommandLine& words,
+                          const InteractiveStage& runInteractive);
+
+// startUp with its endings turned into the exit status: 0 for an ordinary
+// end; 1 after a fatal error (or a failure of the program itself), whose
+// message is shown with "Hit any key to return to system".
+int runProgram(Program& program, Display& display, const CommandLine& words,
+               const InteractiveStage& runInteractive);
+
+}  // namespace af

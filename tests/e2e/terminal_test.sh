@@ -1,0 +1,54 @@
+# The dialogue in a real terminal (tmux): texts at their screen positions,
+# keys typed one by one, the result as with piped answers.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 0; }
+socket="antifleet-test-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanups+=("tmux -L '$socket' kill-server 2>/dev/null")
+
+cp "$fixtures/example.flt" .
+# The shell of the pane records the exit status and stays, so that the
+# screen can still be read after the program ends.
+tmux_ new-session -d -x 100 -y 35 -c "$work" \
+    "'$bin' EXAMPLE.FLT RESULT; echo \$? >'$work/status'; sleep 60"
+
+screen() { tmux_ capture-pane -p -t 0; }
+# The text of screen row $1 from column $2, as long as $3 (capture-pane drops
+# trailing blanks, so $3 must not end with one).
+cell_text() { local line; line=$(screen | sed -n "${1}p"); printf '%s' "${line:$(($2 - 1)):${#3}}"; }
+# Waits until $3 stands at row $1, column $2.
+wait_at() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(cell_text "$1" "$2" "$3")" = "$3" ] && return 0
+        sleep 0.1
+    done
+    screen >&2
+    fail "\"$3\" not at row $1, column $2"
+}
+answer() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
+
+wait_at 1 30 "Ship #1"
+wait_at 1 1 "To exit this ship enter -1"
+wait_at 2 1 "Speed="
+for a in 5 90 80 100; do answer "$a"; done
+wait_at 19 15 "Unable to create this ship - change mass, speed or ver"
+wait_at 7 1 "Ship mass= 162.7701"
+# The next request is typed over rows 1 to 5 with the verdict still below.
+wait_at 2 1 "Speed="
+for a in 5 90 80 164; do answer "$a"; done
+wait_at 19 35 "OK!"
+wait_at 1 30 "Ship #2"
+for a in 5 90 80 37; do answer "$a"; done
+wait_at 19 1 "OK!, but if you want, you can add some modules - there is free mass on the ship"
+wait_at 20 30 "Do you want?"
+# The OK screen that follows gives way to endRun at once: forecast.txt is
+# missing here, and a key ends the run.
+answer N
+wait_at 1 1 "File not found - forecast.txt"
+tmux_ send-keys -t 0 Enter
+for ((i = 0; i < 100; i++)); do [ -s status ] && break; sleep 0.1; done
+[ "$(cat status 2>/dev/null)" = 0 ] || fail "exit status $(cat status 2>/dev/null)"
+cmp RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf differs from the fixture"

@@ -1,0 +1,245 @@
+#include "files/anti_ship_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/atomic_file.h"
+#include "shell/run_end.h"
+#include "../support/placed_display.h"
+
+namespace af {
+namespace {
+
+namespace fs = std::filesystem;
+
+AntiShip design(float drive, float weapon, float shield, float attack, float verDef, float verAt) {
+    AntiShip ship;
+    ship.Drive = drive;
+    ship.Ammo = 1;
+    ship.Weapon = weapon;
+    ship.Shield = shield;
+    ship.Cargo = 0;
+    ship.Attack = attack;
+    ship.Ver_def = verDef;
+    ship.Ver_at = verAt;
+    return ship;
+}
+
+const TechLevels own{5, 6, 4, 3};
+
+const std::string raiderRecord =
+    "ANTI_Raider\r\n"
+    "Ver_def= 90%\r\n"
+    "Ver_at= 80%\r\n"
+    "Drive= 12 \r\n"
+    "Ammo= 1 \r\n"
+    "Weapon=  25.50\r\n"
+    "Shield=  40.25\r\n"
+    "Cargo= 0 \r\n"
+    "Mass= 77.75 \r\n"
+    "Speed=  15.43\r\n"
+    "Defence= 117.21\r\n"
+    "Attack= 153.00\r\n"
+    "\r\n";
+
+TEST(AntiShipFileText, WorkedExample) {
+    AntiFleet antiFleet;
+    EnemyFleet enemies;
+    antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
+    enemies.row(3).name = "Raider";
+    EXPECT_EQ(antiShipFileText(antiFleet, enemies, own), raiderRecord);
+    EXPECT_EQ(antiFleet.row(3).name, "ANTI_Raider");
+}
+
+TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
+    struct Case {
+        const char* enemy;
+        const char* anti;
+    };
+    const Case cases[] = {
+        {"  Raider", "ANTI_Raider"},
+        {"", "ANTI_"},
+        {"   ", "ANTI_"},
+        {" Big one ", "ANTI_Big one "},
+    };
+    for (const Case& c : cases) {
+        AntiFleet antiFleet;
+        EnemyFleet enemies;
+        antiFleet.row(1) = design(12, 25.5f, 40.25f, 153, 90, 80);
+        enemies.row(1).name = c.enemy;
+        const std::string text = antiShipFileText(antiFleet, enemies, own);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.anti) << '"' << c.enemy << '"';
+        EXPECT_EQ(antiFleet.row(1).name, c.anti) << '"' << c.enemy << '"';
+    }
+}
+
+TEST(AntiShipFileText, DesignedRowsInRowOrderEachOnItsOwn) {
+    AntiFleet antiFleet;
+    EnemyFleet enemies;
+    antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
+    enemies.row(3).name = "Raider";
+    antiFleet.row(19) = design(9, 25.68f, 128.09f, 154.08f, 90, 80);
+    enemies.row(19).name = "Last";
+    // Seven of eight numbers set: not designed, no trace in the file.
+    antiFleet.row(1) = design(1, 1, 1, 1, 1, 1);
+    antiFleet.row(1).Ver_at = notEntered;
+    enemies.row(1).name = "Half";
+
+    AntiFleet alone;
+    alone.row(19) = antiFleet.row(19);
+    const std::string lastAlone = antiShipFileText(alone, enemies, own);
+
+    const std::string text = antiShipFileText(antiFleet, enemies, own);
+    EXPECT_EQ(text, raiderRecord + lastAlone);
+    EXPECT_TRUE(text.ends_with("\r\n\r\n"));
+    EXPECT_EQ(antiFleet.row(1).name, "");
+    AntiFleet none;
+    EXPECT_EQ(antiShipFileText(none, enemies, own), "");
+}
+
+TEST(AntiShipFileText, WideValuesLengthenTheirLines) {
+    AntiFleet antiFleet;
+    EnemyFleet enemies;
+    antiFleet.row(1) = design(1, 12345.6f, 2, 74073.6f, 50, 50);
+    const std::string text = antiShipFileText(antiFleet, enemies, own);
+    EXPECT_NE(text.find("\r\nWeapon=%12345.60\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nAttack=%74073.60\r\n"), std::string::npos) << text;
+}
+
+class AntiShipFileInFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/antifleet-anf-XXXXXX";
+        folder_ = ::mkdtemp(name);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        program_.own = own;
+        program_.antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
+        program_.enemies.row(3).name = "Raider";
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    static void put(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static std::size_t entries() {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
+    }
+    // Runs writeAntiShipFile to its end; the exit status, or -1 after a
+    // fatal error (whose message goes to `fatal`).
+    int write(test::PlacedDisplay& display, std::string* fatal = nullptr) {
+        try {
+            writeAntiShipFile(program_, display);
+        } catch (const RunEnded& end) {
+            return end.exitStatus;
+        } catch (const FatalError& error) {
+            if (fatal) *fatal = error.what();
+            return -1;
+        }
+    }
+    fs::path folder_;
+    fs::path previous_;
+    Program program_;
+};
+
+TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
+    fs::create_directory("Out");
+    put("Out/RESULT.anf", std::string(2000, 'x'));
+    program_.commandLine = "FLEET.FLT OUT/RESULT";
+    program_.resultName = "OUT/RESULT";
+    test::PlacedDisplay display;
+    display.type("\r");
+    EXPECT_EQ(write(display), 0);
+    EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
+    EXPECT_EQ(display.count("Save file as "), 0);
+    EXPECT_TRUE(display.keys.empty());  // endRun's key
+}
+
+TEST_F(AntiShipFileInFolder, CommandLineFailureIsFatalAndLeavesNothing) {
+    program_.commandLine = "FLEET.FLT NODIR/R";
+    program_.resultName = "NODIR/R";
+    test::PlacedDisplay display;
+    std::string fatal;
+    EXPECT_EQ(write(display, &fatal), -1);
+    EXPECT_EQ(fatal, "Path not found");
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(AntiShipFileInFolder, AnOwnTechNotEnteredWritesNothing) {
+    program_.own.C = notEntered;
+    for (const char* commandLine : {"", "FLEET.FLT RESULT"}) {
+        program_.commandLine = commandLine;
+        program_.resultName = "RESULT";
+        test::PlacedDisplay display;
+        display.type("name\r");
+        EXPECT_EQ(write(display), 0) << commandLine;
+        EXPECT_EQ(display.count("Save file as "), 0) << commandLine;
+        EXPECT_EQ(entries(), 0u) << commandLine;
+    }
+}
+
+TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"typed name", "Fleet 1\r\r", "Fleet 1.anf"},
+        {"empty name", "\r\r", ".anf"},
+        {"redo keeps asking", "a,b\rok\r\r", "ok.anf"},
+    };
+    for (const Case& c : cases) {
+        test::PlacedDisplay display;
+        display.type(c.keys);
+        EXPECT_EQ(write(display), 0) << c.name;
+        EXPECT_EQ(readWholeFile(c.file), raiderRecord) << c.name;
+        EXPECT_EQ(entries(), 1u) << c.name;
+        EXPECT_TRUE(display.keys.empty()) << c.name;
+        fs::remove(c.file);
+    }
+}
+
+TEST_F(AntiShipFileInFolder, NoDesignsStillReplacesTheFile) {
+    program_.antiFleet = AntiFleet{};
+    put("empty.anf", "older");
+    test::PlacedDisplay display;
+    display.type("empty\r");
+    EXPECT_EQ(write(display), 0);
+    EXPECT_EQ(readWholeFile("empty.anf"), "");
+}
+
+TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
+    test::PlacedDisplay display;
+    display.type("nodir/x\rok\r\r");
+    EXPECT_EQ(write(display), 0);
+    EXPECT_EQ(display.count("Save file as "), 2);
+    EXPECT_EQ(display.count("Path not found"), 1);
+    EXPECT_EQ(readWholeFile("ok.anf"), raiderRecord);
+}
+
+TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
+    test::PlacedDisplay display;
+    display.type("nodir/x\r\r\r");
+    EXPECT_EQ(write(display), 0);
+    EXPECT_EQ(display.count("Save file as "), 2);
+    EXPECT_EQ(entries(), 0u);
+    EXPECT_TRUE(display.keys.empty());
+}
+
+TEST_F(AntiShipFileInFolder, InputEndingAtThePromptIsFatal) {
+    test::PlacedDisplay display;
+    std::string fatal;
+    EXPECT_EQ(write(display, &fatal), -1);
+    EXPECT_EQ(fatal, "Input past end of file");
+    EXPECT_EQ(entries(), 0u);
+}
+
+}  // namespace
+}  // namespace af

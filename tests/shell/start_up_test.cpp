@@ -1,0 +1,129 @@
+#include "shell/start_up.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "files/atomic_file.h"
+#include "shell/run_end.h"
+#include "../support/placed_display.h"
+
+namespace af {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixtures = fs::path(ANTIFLEET_SOURCE_DIR) / "tests/e2e/fixtures";
+
+// The fixture answers with Enter as the console delivers it.
+std::string answers() {
+    std::string keys = readWholeFile((fixtures / "example.answers").string());
+    for (char& c : keys)
+        if (c == '\n') c = '\r';
+    return keys;
+}
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/antifleet-run-XXXXXX";
+        folder_ = ::mkdtemp(name);
+        previous_ = fs::current_path();
+        fs::current_path(folder_);
+        fs::copy_file(fixtures / "example.flt", "example.flt");
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+    fs::path previous_;
+    Program program;
+    test::PlacedDisplay display;
+};
+
+TEST_F(StartUp, CommandLineRunWritesTheResult) {
+    display.type(answers());
+    EXPECT_EQ(runProgram(program, display, splitCommandLine("example.flt result"), {}), 0);
+    EXPECT_EQ(readWholeFile("RESULT.anf"), readWholeFile((fixtures / "example.anf").string()));
+    EXPECT_EQ(program.fleetFileName, "EXAMPLE.FLT");
+    EXPECT_EQ(display.count("Unknown command line"), 0);
+    EXPECT_TRUE(display.keys.empty());
+}
+
+TEST_F(StartUp, RejectedCommandLineIsShownAndTheRunGoesOn) {
+    display.type(answers());
+    EXPECT_EQ(runProgram(program, display, splitCommandLine("example.flt toolongname"), {}), 0);
+    ASSERT_GE(display.placed.size(), 2u);
+    EXPECT_EQ(display.placed[0].text, "<clear>");
+    EXPECT_EQ(display.count(1, 1, "Unknown command line"), 1);
+    // The awaited key was not taken: the first answer still reached Speed=.
+    EXPECT_EQ(readWholeFile("TOOLONGNAME.anf"), readWholeFile((fixtures / "example.anf").string()));
+}
+
+TEST_F(StartUp, InteractiveStageSeesStartValuesThenTheDialogueFollows) {
+    program.own.D = 99;
+    program.settings.driveMassLimit = 10;
+    program.enemies.row(4).name = "left over";
+    int calls = 0;
+    const InteractiveStage editor = [&calls](Program& p, Display& d) {
+        ++calls;
+        EXPECT_FALSE(isEntered(p.own.D));
+        EXPECT_EQ(p.settings.driveMassLimit, 50.0f);
+        EXPECT_EQ(p.enemies.row(4).name, "");
+        EXPECT_TRUE(p.commandLine.empty());
+        d.writeText("editor");
+        p.own = TechLevels{5, 6, 4, 3};
+        p.enemies.row(2) = EnemyShip{"Guard", 10, 1, 8, 12, 0, 1, TechLevels{3, 3, 3, 3}};
+    };
+    display.type("5\r90\r80\r35\rfleet\r\r");
+    EXPECT_EQ(runProgram(program, display, splitCommandLine("   "), editor), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(display.placed[0].text, "<clear>");
+    EXPECT_EQ(display.placed[1].text, "editor");
+    EXPECT_EQ(display.count(1, 30, "Ship #2"), 1);
+    EXPECT_EQ(display.count("Save file as "), 1);
+    EXPECT_TRUE(fs::exists("fleet.anf"));
+}
+
+TEST_F(StartUp, EndingsBecomeExitStatuses) {
+    struct Case {
+        const char* name;
+        const char* commandLine;
+        std::string keys;
+        InteractiveStage stage;
+        int status;
+        const char* message;  // shown before "Hit any key to return to system"
+    };
+    const Case cases[] = {
+        {"missing fleet file", "absent.flt result", "", {}, 1, "File not found"},
+        {"no fleet file name", "result", "\r", {}, 1, "Bad file name or number"},
+        {"input ends at Speed=", "example.flt result", "", {}, 1, "Input past end of file"},
+        {"input ends at M=", "example.flt result", "5\r90\r80\r", {}, 1, "Input past end of file"},
+        {"the program's own failure", "", "", [](Program&, Display&) { throw std::logic_error("x"); },
+         1, "Internal error: x"},
+        {"out of memory", "", "", [](Program&, Display&) { throw std::bad_alloc(); }, 1,
+         "Out of memory"},
+        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { throw RunEnded{0}; }, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        Program p;
+        test::PlacedDisplay d;
+        d.type(c.keys);
+        EXPECT_EQ(runProgram(p, d, splitCommandLine(c.commandLine), c.stage), c.status) << c.name;
+        if (c.message) {
+            EXPECT_EQ(d.count(c.message), 1) << c.name;
+            ASSERT_FALSE(d.placed.empty()) << c.name;
+            EXPECT_EQ(d.placed.back().text, "Hit any key to return to system") << c.name;
+        }
+        EXPECT_FALSE(fs::exists("RESULT.anf")) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace af
