@@ -24,17 +24,11 @@ int main(int argc, char** argv) {
 
     const af::CommandLine words = af::splitCommandLine(af::joinArguments(argc, argv));
     const bool interactive = words.commandLine.empty();
-    const af::InteractiveStage runInteractive;  // the fleet editor is not wired in yet
-    if (interactive && !runInteractive) {
-        std::fputs("antifleet: interactive mode is not available in this build yet\n", stderr);
-        return 2;
-    }
-
     af::DisplayChoice choice = af::chooseDisplay(interactive);
     if (!choice.display) {
         std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
         return 2;
     }
     af::Program program;
-    return af::runProgram(program, *choice.display, words, runInteractive);
+    return af::runProgram(program, *choice.display, words, af::runFleetEditor);
 }

@@ -7,6 +7,8 @@
 
 #include "design/dialogue.h"
 #include "files/fleet_file.h"
+#include "fleet/editor.h"
+#include "shell/main_screen.h"
 #include "shell/end_run.h"
 #include "shell/run_end.h"
 
@@ -23,6 +25,13 @@ int stopFatally(Display& display, const std::string& message) {
 }
 
 }  // namespace
+
+void runFleetEditor(Program& program, Display& display) {
+    drawMainScreen(display);
+    EditorHooks hooks;
+    hooks.saveFleet = saveFleetFile;
+    runEditor(program, display, hooks);
+}
 
 void startUp(Program& program, Display& display, const CommandLine& words,
              const InteractiveStage& runInteractive) {

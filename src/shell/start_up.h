@@ -14,6 +14,10 @@ namespace af {
 // The interactive stage: draws the main screen and runs the editor until Esc.
 using InteractiveStage = std::function<void(Program&, Display&)>;
 
+// The real interactive stage: the main screen, then the editor with Alt+S
+// saving the fleet file.
+void runFleetEditor(Program& program, Display& display);
+
 // Gives the program its start values and runs the stages in their order.
 // A rejected command line is reported and the run goes on in command-line
 // mode. Interactive mode (empty command line) needs `runInteractive`.
