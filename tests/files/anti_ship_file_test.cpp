@@ -10,6 +10,7 @@
 #include "files/atomic_file.h"
 #include "shell/run_end.h"
 #include "../support/placed_display.h"
+#include "../support/temp_folder.h"
 
 namespace af {
 namespace {
@@ -110,26 +111,13 @@ TEST(AntiShipFileText, WideValuesLengthenTheirLines) {
     EXPECT_NE(text.find("\r\nAttack=%74073.60\r\n"), std::string::npos) << text;
 }
 
-class AntiShipFileInFolder : public ::testing::Test {
+class AntiShipFileInFolder : public test::InTempFolder {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/antifleet-anf-XXXXXX";
-        folder_ = ::mkdtemp(name);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        InTempFolder::SetUp();
         program_.own = own;
         program_.antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
         program_.enemies.row(3).name = "Raider";
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    static void put(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::size_t entries() {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
     }
     // Runs writeAntiShipFile to its end; the exit status, or -1 after a
     // fatal error (whose message goes to `fatal`).
@@ -143,8 +131,6 @@ protected:
             return -1;
         }
     }
-    fs::path folder_;
-    fs::path previous_;
     Program program_;
 };
 

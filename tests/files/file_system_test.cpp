@@ -9,31 +9,14 @@
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
 #include "shell/run_end.h"
+#include "../support/temp_folder.h"
 
 namespace af {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder that is the current directory for one test.
-class InTempFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/antifleet-fs-XXXXXX";
-        folder_ = ::mkdtemp(name);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    static void put(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    fs::path folder_;
-    fs::path previous_;
-};
+using InTempFolder = test::InTempFolder;
 
 TEST_F(InTempFolder, FindsNamesRegardlessOfCase) {
     fs::create_directory("Fleets");

@@ -15,6 +15,7 @@
 #include "shell/number_forms.h"
 #include "shell/run_end.h"
 #include "../support/script_display.h"
+#include "../support/temp_folder.h"
 
 namespace af {
 namespace {
@@ -274,28 +275,7 @@ TEST(FleetFileRoundTrip, GeneratedEditorFleets) {
     }
 }
 
-// A fresh folder that is the current directory for one test.
-class FleetFileInFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char name[] = "/tmp/antifleet-flt-XXXXXX";
-        folder_ = ::mkdtemp(name);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    static void put(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    static std::size_t entries() {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator("."), fs::directory_iterator()));
-    }
-    fs::path folder_;
-    fs::path previous_;
-};
+using FleetFileInFolder = test::InTempFolder;
 
 TEST_F(FleetFileInFolder, ReadsTheFileFoundRegardlessOfCase) {
     put("fleet.flt", head("5 6 4 3") + "Raider 20 2 15 30 0 3 4 5 3 2.5*\r\nGuard 10 1 8 12 0 1 3 3 3 3*\r\n");

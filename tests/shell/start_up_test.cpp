@@ -12,6 +12,7 @@
 #include "files/atomic_file.h"
 #include "shell/run_end.h"
 #include "../support/placed_display.h"
+#include "../support/temp_folder.h"
 
 namespace af {
 namespace {
@@ -28,21 +29,12 @@ std::string answers() {
     return keys;
 }
 
-class StartUp : public ::testing::Test {
+class StartUp : public test::InTempFolder {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/antifleet-run-XXXXXX";
-        folder_ = ::mkdtemp(name);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        InTempFolder::SetUp();
         fs::copy_file(fixtures / "example.flt", "example.flt");
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
-    }
-    fs::path folder_;
-    fs::path previous_;
     Program program;
     test::PlacedDisplay display;
 };
