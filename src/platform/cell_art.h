@@ -1,0 +1,53 @@
+#pragma once
+// One 8x16 cell of the graphics screen as one terminal character in one
+// colour, derived from the framebuffer by general rules so that any drawing
+// reads on a terminal. Pure, apart from the presenter, so the rules can be
+// tested on small pixel patterns.
+//
+// The rules, in order:
+//   - a cell holding text (ScreenModel::cells) shows that character in its
+//     colour, whatever was drawn across it later; text in colour 0 is blank;
+//   - a small isolated blob (at most 12x12 pixels, at least half filled) is
+//     drawn once, in the cell holding its centre: "■" if it is a full
+//     rectangle, "●" otherwise;
+//   - lines become box-drawing characters by the cell edges they cross.
+//     A bundle of parallel lines (a bevelled frame's outlines) is one line,
+//     double when it has two or more, and belongs to the one cell row (or
+//     column) holding its middle, so a frame that straddles two cells is not
+//     drawn twice; a corner that pokes a pixel or two into a neighbour does
+//     not draw there either;
+//   - a line inside the cell that crosses none of its edges is ─ or │, or
+//     ▔ ▁ ▏ ▕ when it runs along an edge;
+//   - filled areas are █ or the half and eighth blocks that match them best,
+//     ░ when nothing matches;
+//   - everything else is blank.
+// Line cells take the brightest colour among the strong ones of the lines
+// they show (a bevel reads in its outer white), other cells the colour with
+// the most pixels.
+
+#include <cstdint>
+
+#include "platform/screen_model.h"
+
+namespace af {
+
+struct CellArt {
+    char32_t character = U' ';
+    std::uint8_t colour = 0;  // VGA colour number
+    friend bool operator==(const CellArt&, const CellArt&) = default;
+};
+
+// A cell's art depends on the pixels and text of the cells within this many
+// columns and rows of it, and on nothing else: a change to one cell can
+// change the art of those around it.
+inline constexpr int artReachColumns = 4;
+inline constexpr int artReachRows = 2;
+
+// Rows 1-30, columns 1-80.
+CellArt cellArt(const ScreenModel& screen, int row, int column);
+
+// The Unicode character a terminal shows for a code page 866 byte: the PC's
+// symbols for the control bytes, so nothing written is a control character.
+char32_t cp866Symbol(std::uint8_t byte);
+
+}  // namespace af

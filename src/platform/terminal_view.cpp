@@ -1,0 +1,395 @@
+#include "platform/terminal_view.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <string_view>
+
+#include "platform/cell_art.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+#include "platform/vga_palette.h"
+#include "shell/cp866.h"
+
+namespace af {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Alternate screen, cursor hidden, no line wrap (the last column must not
+// push the cursor on), attributes plain, the screen cleared.
+constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// VGA colour numbers 0-7 to ANSI colour numbers: VGA counts blue as 1 and
+// red as 4, ANSI the other way round. 8-15 are the bright ones alike.
+constexpr std::array<int, 8> ansiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// SIGWINCH only has to break the wait for a key; the size is read afterwards.
+extern "C" void wakeOnResize(int) {}
+
+enum class Showing { nothing, request, picture };
+
+struct TerminalView {
+    TerminalView(int in, int out, ColourDepth depth) : inFd(in), outFd(out), colours(depth) {}
+    ~TerminalView() {
+        ::sigaction(SIGWINCH, &previousResizeAction, nullptr);
+        if (!sigismember(&previousMask, SIGWINCH)) {
+            sigset_t resize;
+            sigemptyset(&resize);
+            sigaddset(&resize, SIGWINCH);
+            ::pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
+        }
+        // `modes` then puts the terminal back.
+    }
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
+
+    int inFd;
+    int outFd;
+    ColourDepth colours;
+    TerminalModes modes;
+    KeyDecoder decoder{KeyDecoderMode::pipe};
+    std::deque<Key> keys;
+    bool inputEnded = false;
+    std::optional<Clock::time_point> escapeDeadline;
+
+    struct sigaction previousResizeAction {};
+    sigset_t previousMask{};
+    sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
+
+    std::array<CellArt, cellCount> art{};    // the screen as last presented
+    std::array<CellArt, cellCount> shown{};  // what the terminal shows of it
+    bool presented = false;
+    Showing showing = Showing::nothing;
+    TerminalSize size{0, 0};
+    std::string notice;   // the last notify message, below the picture
+    int textColour = -1;  // of the terminal's output; -1: not known
+    bool blackBackground = false;
+};
+
+bool bigEnough(TerminalSize size) {
+    return size.rows >= minTerminalRows && size.columns >= minTerminalColumns;
+}
+
+void appendNumber(std::string& out, int n) {
+    out += std::to_string(n);
+}
+
+void moveTo(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+}
+
+void plainAttributes(TerminalView& v, std::string& out) {
+    out += "\x1b[0m";
+    v.textColour = -1;
+    v.blackBackground = false;
+}
+
+void setColours(TerminalView& v, std::string& out, std::optional<std::uint8_t> text) {
+    if (!v.blackBackground) {
+        out += v.colours == ColourDepth::truecolor ? "\x1b[48;2;0;0;0m" : "\x1b[40m";
+        v.blackBackground = true;
+    }
+    if (!text || *text == v.textColour) return;
+    const std::uint8_t c = *text & 15;
+    if (v.colours == ColourDepth::truecolor) {
+        const Rgb rgb = vgaPalette()[c];
+        out += "\x1b[38;2;";
+        appendNumber(out, rgb.r);
+        out += ';';
+        appendNumber(out, rgb.g);
+        out += ';';
+        appendNumber(out, rgb.b);
+        out += 'm';
+    } else {
+        out += "\x1b[";
+        appendNumber(out, (c < 8 ? 30 : 90) + ansiOfVga[c & 7]);
+        out += 'm';
+    }
+    v.textColour = c;
+}
+
+void appendCell(TerminalView& v, std::string& out, const CellArt& art) {
+    // A blank needs only the background.
+    setColours(v, out,
+               art.character == U' ' ? std::nullopt : std::optional<std::uint8_t>(art.colour));
+    appendUtf8(out, art.character);
+}
+
+int originRow(const TerminalView& v) {
+    return (v.size.rows - screenRows) / 2 + 1;
+}
+int originColumn(const TerminalView& v) {
+    return (v.size.columns - screenColumns) / 2 + 1;
+}
+
+// At most `width` characters of a UTF-8 text that came from outside (a file
+// name): no control characters, C1 ones included, reach the terminal.
+std::string printable(std::string_view text, int width) {
+    std::string out;
+    int characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && ++characters > width) break;
+        if (byte < 0x20 || byte == 0x7F) {
+            out += '?';
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            out += '?';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void appendNotice(TerminalView& v, std::string& out) {
+    const int row = originRow(v) + screenRows;
+    if (row > v.size.rows) return;
+    plainAttributes(v, out);
+    moveTo(out, row, 1);
+    out += "\x1b[2K";
+    if (v.notice.empty()) return;
+    moveTo(out, row, originColumn(v));
+    out += printable(v.notice, v.size.columns - originColumn(v) + 1);
+}
+
+void appendRequest(TerminalView& v, std::string& out) {
+    plainAttributes(v, out);
+    out += "\x1b[2J";
+    const std::string lines[] = {
+        "Please make the terminal larger:",
+        std::to_string(minTerminalColumns) + " x " + std::to_string(minTerminalRows) + " needed, " +
+            std::to_string(v.size.columns) + " x " + std::to_string(v.size.rows) + " now",
+    };
+    const int top = std::max(1, (v.size.rows - 2) / 2 + 1);
+    for (int i = 0; i < 2 && top + i <= v.size.rows; ++i) {
+        const std::string line = printable(lines[i], v.size.columns);
+        const int length = static_cast<int>(line.size());
+        moveTo(out, top + i, std::max(1, (v.size.columns - length) / 2 + 1));
+        out += line;
+    }
+}
+
+void appendPicture(TerminalView& v, std::string& out) {
+    plainAttributes(v, out);
+    out += "\x1b[2J";
+    for (int row = 1; row <= screenRows; ++row) {
+        moveTo(out, originRow(v) + row - 1, originColumn(v));
+        for (int column = 1; column <= screenColumns; ++column) {
+            const std::size_t i = cellIndex(row, column);
+            appendCell(v, out, v.art[i]);
+            v.shown[i] = v.art[i];
+        }
+    }
+    if (!v.notice.empty()) appendNotice(v, out);
+}
+
+void appendChanges(TerminalView& v, std::string& out) {
+    for (int row = 1; row <= screenRows; ++row) {
+        int next = 0;  // the column the terminal's cursor stands at, if in this row
+        for (int column = 1; column <= screenColumns; ++column) {
+            const std::size_t i = cellIndex(row, column);
+            if (v.art[i] == v.shown[i]) continue;
+            if (column != next) moveTo(out, originRow(v) + row - 1, originColumn(v) + column - 1);
+            appendCell(v, out, v.art[i]);
+            v.shown[i] = v.art[i];
+            next = column + 1;
+        }
+    }
+}
+
+// Brings the terminal up to date with `art` and its size, in one write.
+void refresh(TerminalView& v) {
+    bool resized = false;
+    if (const std::optional<TerminalSize> now = terminalSize(v.outFd)) {
+        resized = now->rows != v.size.rows || now->columns != v.size.columns;
+        v.size = *now;
+    }
+    std::string frame = "\x1b[?25l";
+    const std::size_t empty = frame.size();
+    if (!bigEnough(v.size)) {
+        if (resized || v.showing != Showing::request) appendRequest(v, frame);
+        v.showing = Showing::request;
+    } else if (!v.presented) {
+        return;
+    } else if (resized || v.showing != Showing::picture) {
+        appendPicture(v, frame);
+        v.showing = Showing::picture;
+    } else {
+        appendChanges(v, frame);
+    }
+    if (frame.size() > empty) writeAll(v.outFd, frame);
+}
+
+// Cells whose art a change to `dirty` may have changed.
+CellSet withinReach(const CellSet& dirty) {
+    if (dirty.all()) return dirty;
+    CellSet cells;
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column) {
+            if (!dirty.test(cellIndex(row, column))) continue;
+            for (int r = std::max(1, row - artReachRows);
+                 r <= std::min(screenRows, row + artReachRows); ++r)
+                for (int c = std::max(1, column - artReachColumns);
+                     c <= std::min(screenColumns, column + artReachColumns); ++c)
+                    cells.set(cellIndex(r, c));
+        }
+    return cells;
+}
+
+void present(TerminalView& v, const ScreenModel& screen) {
+    const CellSet cells = v.presented ? withinReach(screen.dirty) : CellSet().set();
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column) {
+            const std::size_t i = cellIndex(row, column);
+            if (cells.test(i)) v.art[i] = cellArt(screen, row, column);
+        }
+    v.presented = true;
+    refresh(v);
+}
+
+void notify(TerminalView& v, std::string_view message) {
+    v.notice = message;
+    if (v.showing != Showing::picture) return;
+    std::string frame;
+    appendNotice(v, frame);
+    writeAll(v.outFd, frame);
+}
+
+void take(TerminalView& v, std::string_view bytes) {
+    for (const Key key : v.decoder.feed(bytes)) v.keys.push_back(key);
+    v.escapeDeadline.reset();
+    if (v.decoder.mode() == KeyDecoderMode::terminal && v.decoder.escapePending())
+        v.escapeDeadline = Clock::now() + std::chrono::milliseconds(escapeWait_ms);
+}
+
+void endInput(TerminalView& v) {
+    v.inputEnded = true;
+    v.escapeDeadline.reset();
+    if (const std::optional<Key> key = v.decoder.endOfInput()) v.keys.push_back(*key);
+}
+
+int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
+    if (t <= now) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
+}
+
+KeyRead readKey(TerminalView& v, int timeout_ms) {
+    const Clock::time_point start = Clock::now();
+    const std::optional<Clock::time_point> until =
+        timeout_ms < 0 ? std::nullopt
+                       : std::optional(start + std::chrono::milliseconds(timeout_ms));
+    for (;;) {
+        if (!v.keys.empty()) {
+            const Key key = v.keys.front();
+            v.keys.pop_front();
+            // A notice stays until the next key: that key has seen it.
+            if (!v.notice.empty()) notify(v, {});
+            return {KeyReadStatus::key, key};
+        }
+        if (v.inputEnded) return {KeyReadStatus::ended, {}};
+
+        const Clock::time_point now = Clock::now();
+        int wait_ms = until ? millisecondsUntil(*until, now) : -1;
+        if (v.escapeDeadline) {
+            const int escape_ms = millisecondsUntil(*v.escapeDeadline, now);
+            wait_ms = wait_ms < 0 ? escape_ms : std::min(wait_ms, escape_ms);
+        }
+        const timespec waitTime{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
+        pollfd input{v.inFd, POLLIN, 0};
+        // Only here may SIGWINCH come through, so a resize while the
+        // program works is seen at the latest when it next waits.
+        const int ready = ::ppoll(&input, 1, wait_ms < 0 ? nullptr : &waitTime, &v.waitMask);
+        if (ready < 0) {
+            if (errno != EINTR && errno != EAGAIN) {
+                endInput(v);
+                continue;
+            }
+            refresh(v);
+        } else if (ready > 0) {
+            if (input.revents & POLLNVAL) {
+                endInput(v);
+                continue;
+            }
+            std::array<char, 256> buffer;
+            const ssize_t n = ::read(v.inFd, buffer.data(), buffer.size());
+            if (n > 0) {
+                take(v, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+                continue;
+            }
+            if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+                endInput(v);
+                continue;
+            }
+        }
+        if (v.escapeDeadline && Clock::now() >= *v.escapeDeadline) {
+            v.escapeDeadline.reset();
+            if (const std::optional<Key> key = v.decoder.flushPendingEscape())
+                v.keys.push_back(*key);
+            continue;
+        }
+        if (until && Clock::now() >= *until) return {KeyReadStatus::none, {}};
+    }
+}
+
+}  // namespace
+
+ColourDepth colourDepthFor(const char* colorterm) {
+    if (colorterm == nullptr) return ColourDepth::ansi16;
+    const std::string_view value = colorterm;
+    return value == "truecolor" || value == "24bit" ? ColourDepth::truecolor : ColourDepth::ansi16;
+}
+
+std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colours,
+                                          std::string& problem) {
+    if (!isTerminal(outFd)) {
+        problem = "the output is not a terminal";
+        return std::nullopt;
+    }
+    auto view = std::make_shared<TerminalView>(inFd, outFd, colours);
+    TerminalView& v = *view;
+    v.decoder =
+        KeyDecoder(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
+    v.modes.setLeaveSequence(outFd, leaveSequence);
+
+    // No SA_RESTART: the signal is there to break the wait.
+    struct sigaction resize {};
+    resize.sa_handler = wakeOnResize;
+    sigemptyset(&resize.sa_mask);
+    ::sigaction(SIGWINCH, &resize, &v.previousResizeAction);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGWINCH);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &v.previousMask);
+    v.waitMask = v.previousMask;
+    sigdelset(&v.waitMask, SIGWINCH);
+
+    writeAll(outFd, enterSequence);
+    v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
+    v.showing = Showing::nothing;
+
+    return Presenter{
+        [view](ScreenModel& screen) { present(*view, screen); },
+        [view](int timeout_ms) { return readKey(*view, timeout_ms); },
+        [view](std::string_view message) { notify(*view, message); },
+    };
+}
+
+}  // namespace af

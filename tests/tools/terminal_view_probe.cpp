@@ -1,0 +1,39 @@
+// The main screen in the terminal view, for the tmux test and for measuring
+// it: Alt+I turns the lamp on and off, Esc or the end of input ends it.
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/graphics_display.h"
+#include "platform/terminal_view.h"
+#include "shell/main_screen.h"
+#include "shell/run_end.h"
+
+int main() {
+    std::string problem;
+    std::optional<af::Presenter> presenter =
+        af::openTerminalView(0, 1, af::colourDepthFor(std::getenv("COLORTERM")), problem);
+    if (!presenter) {
+        std::fprintf(stderr, "terminal_view_probe: %s\n", problem.c_str());
+        return 2;
+    }
+    af::GraphicsDisplay display(std::move(*presenter));
+    display.enterGraphicsMode();
+    af::drawMainScreen(display);
+    bool clever = false;
+    try {
+        // Polls as the editor does, so that its idle cost is the program's.
+        for (;;) {
+            const std::optional<af::Key> key = display.pollKey();
+            if (!key) continue;
+            if (*key == af::Key::esc) return 0;
+            if (*key == af::Key::altI) {
+                clever = !clever;
+                af::drawCleverLamp(display, clever);
+            }
+        }
+    } catch (const af::InputEnded&) {
+        return 1;
+    }
+}
