@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The SDL2 window on a private X server: its picture at whole scales, keys
 # from real key events, and closing it. window_probe stands in for the
-# program (it sits next to the binary in the build tree).
+# program (it sits next to the binary in the build tree); the same steps
+# drive the program itself when it is started with ANTIFLEET_DISPLAY=window
+# in the probe's place (tests/e2e/xvfb.sh has the helpers).
 #   window_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

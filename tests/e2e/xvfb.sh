@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for tests that show a window on a private X server (Xvfb). Source
 # it from a test script; a program under test is found by its process id.
 #
@@ -28,15 +29,16 @@ xvfb_start() {
     # -displayfd: Xvfb takes a free display number and says which.
     Xvfb -displayfd 3 -screen 0 "$1" -noreset -nolisten tcp 3>"$xvfb_dir/display" 2>"$xvfb_dir/log" &
     xvfb_pid=$!
-    local i
-    for i in $(seq 100); do
+    local _
+    for _ in $(seq 100); do
         [ -s "$xvfb_dir/display" ] && break
         sleep 0.1
     done
     if [ ! -s "$xvfb_dir/display" ]; then
         echo "FAIL: Xvfb did not start"; cat "$xvfb_dir/log"; exit 1
     fi
-    export DISPLAY=":$(head -n1 "$xvfb_dir/display")"
+    DISPLAY=":$(head -n1 "$xvfb_dir/display")"
+    export DISPLAY
 }
 
 xvfb_stop() {
@@ -69,8 +71,8 @@ picture_differs() {
 }
 
 wait_for_lines() {
-    local i
-    for i in $(seq 100); do
+    local _
+    for _ in $(seq 100); do
         [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ] && return 0
         sleep 0.1
     done
