@@ -29,24 +29,13 @@ struct WindowOpening {
 //
 // The presenter's readKey waits in SDL (idle costs nothing), gives the keys
 // of the program's key table and typed characters in code page 866, and
-// throws RunEnded{0} when the window is closed. notify shows its message in
-// the window's title and on standard error.
+// throws RunEnded{0} when the window is closed. notify writes its message to
+// standard error (the screen is the program's).
 //
 // One window at a time, opened and used from the main thread (SDL's rule).
 // The window closes when the last copy of the presenter's callbacks is gone;
-// the module stays loaded for the rest of the process, as those callbacks
-// and what SDL leaves behind are its code.
+// the module stays loaded for the rest of the process, as what SDL leaves
+// behind is its code.
 WindowOpening openWindow();
 
-// The module's side: its two exports, under C names for dlsym.
-inline constexpr char windowModuleFile[] = "antifleet_window.so";
-// Raised whenever WindowOpening, Presenter, ScreenModel or the exports change,
-// so that a module of another build is refused instead of called.
-inline constexpr int windowModuleInterface = 1;
-
 }  // namespace af
-
-extern "C" {
-int antifleet_window_interface();
-void antifleet_window_open(af::WindowOpening* opening);
-}

@@ -1,25 +1,26 @@
-// The SDL2 window presenter: the one part of the program that links SDL2,
-// built as the module antifleet_window.so and loaded by window_loader only
-// when a window is wanted.
+// The SDL2 window: the one part of the program that links SDL2, built as
+// the module antifleet_window.so and opened by window_loader only when a
+// window is wanted. Its exports (window_module.h) are plain C and let no C++
+// exception out.
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "platform/graphics_display.h"
+#include "platform/screen_model.h"
 #include "platform/vga_palette.h"
 #include "platform/window_keys.h"
 #include "platform/window_layout.h"
-#include "platform/window_loader.h"
-#include "shell/run_end.h"
+#include "platform/window_module.h"
 
 namespace af {
 namespace {
@@ -48,7 +49,6 @@ static_assert(sdlModNum == KMOD_NUM);
 static_assert(sdlModCaps == KMOD_CAPS);
 
 constexpr char windowTitle[] = "Программа расчёта антифлота";
-constexpr int cellHeight = screenHeight / screenRows;
 
 struct SdlWindow {
     bool videoStarted = false;
@@ -141,16 +141,15 @@ std::string startWindow(SdlWindow& w) {
     return {};
 }
 
-void present(SdlWindow& w, const ScreenModel& screen) {
-    for (const RowRun& run : changedRowRuns(screen.dirty)) {
-        const int firstLine = (run.firstRow - 1) * cellHeight;
-        const int lineCount = run.rowCount * cellHeight;
-        const std::size_t begin = static_cast<std::size_t>(firstLine) * screenWidth;
-        const std::size_t end = begin + static_cast<std::size_t>(lineCount) * screenWidth;
-        for (std::size_t i = begin; i < end; ++i) w.argb[i] = argbOf(screen.pixels[i]);
-        uploadRows(w, firstLine, lineCount);
-    }
-    render(w);
+void update(SdlWindow& w, const std::uint8_t* pixels, int firstLine, int lineCount) {
+    const int first = std::clamp(firstLine, 0, screenHeight);
+    const auto end = static_cast<int>(
+        std::clamp(static_cast<long long>(firstLine) + lineCount, static_cast<long long>(first),
+                   static_cast<long long>(screenHeight)));
+    const std::size_t from = static_cast<std::size_t>(first) * screenWidth;
+    const std::size_t to = static_cast<std::size_t>(end) * screenWidth;
+    for (std::size_t i = from; i < to; ++i) w.argb[i] = argbOf(pixels[i]);
+    uploadRows(w, first, end - first);
 }
 
 void toggleFullScreen(SdlWindow& w) {
@@ -159,12 +158,13 @@ void toggleFullScreen(SdlWindow& w) {
     w.needsRender = true;
 }
 
-void handleEvent(SdlWindow& w, const SDL_Event& event) {
+// False when the user closed the window.
+bool handleEvent(SdlWindow& w, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw RunEnded{0};
+        case SDL_QUIT: return false;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: throw RunEnded{0};
+                case SDL_WINDOWEVENT_CLOSE: return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -193,15 +193,21 @@ void handleEvent(SdlWindow& w, const SDL_Event& event) {
             break;
         default: break;
     }
+    return true;
 }
 
-KeyRead readKey(SdlWindow& w, int timeout_ms) {
+struct ReadResult {
+    WindowRead status = WindowRead::none;
+    Key key{};
+};
+
+ReadResult readKey(SdlWindow& w, int timeout_ms) {
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
         if (!w.pending.empty()) {
             const Key key = w.pending.front();
             w.pending.pop_front();
-            return {KeyReadStatus::key, key};
+            return {WindowRead::key, key};
         }
         SDL_Event event;
         if (!SDL_PollEvent(&event)) {
@@ -210,43 +216,71 @@ KeyRead readKey(SdlWindow& w, int timeout_ms) {
             int wait_ms = -1;
             if (timeout_ms >= 0) {
                 const Uint64 elapsed = SDL_GetTicks64() - start;
-                if (elapsed >= static_cast<Uint64>(timeout_ms)) return {KeyReadStatus::none, {}};
+                if (elapsed >= static_cast<Uint64>(timeout_ms)) return {};
                 wait_ms = timeout_ms - static_cast<int>(elapsed);
             }
             if (!SDL_WaitEventTimeout(&event, wait_ms)) {
                 // Waiting without end fails only when SDL's event queue does:
                 // no key can come any more.
-                if (timeout_ms < 0) return {KeyReadStatus::ended, {}};
+                if (timeout_ms < 0) return {WindowRead::ended, {}};
                 continue;
             }
         }
-        handleEvent(w, event);
+        if (!handleEvent(w, event)) return {WindowRead::closed, {}};
     }
 }
 
-// Not in the title: SDL 2.26 on X11 cannot set a non-ASCII title again in
-// the C locale (and leaks what it tried), and the screen is the program's.
-void notify(std::string_view message) {
-    std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
+void copyProblem(const std::string& problem, char* out, std::size_t size) {
+    if (out == nullptr || size == 0) return;
+    const std::size_t length = std::min(problem.size(), size - 1);
+    problem.copy(out, length);
+    out[length] = '\0';
 }
 
 }  // namespace
 }  // namespace af
 
-extern "C" __attribute__((visibility("default"))) int antifleet_window_interface() {
-    return af::windowModuleInterface;
+#define ANTIFLEET_EXPORT extern "C" __attribute__((visibility("default")))
+
+struct AntifleetWindow {
+    af::SdlWindow sdl;
+};
+
+ANTIFLEET_EXPORT int antifleet_window_interface() noexcept { return af::windowModuleInterface; }
+
+ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(char* problem, std::size_t size) noexcept {
+    try {
+        auto window = std::make_unique<AntifleetWindow>();
+        const std::string reason = af::startWindow(window->sdl);
+        if (reason.empty()) return window.release();
+        af::copyProblem(reason, problem, size);
+    } catch (const std::exception& error) {
+        af::copyProblem(std::string("the window failed: ") + error.what(), problem, size);
+    }
+    return nullptr;
 }
 
-extern "C" __attribute__((visibility("default"))) void antifleet_window_open(af::WindowOpening* opening) {
-    auto window = std::make_shared<af::SdlWindow>();
-    std::string problem = af::startWindow(*window);
-    if (!problem.empty()) {
-        opening->problem = std::move(problem);
-        return;
-    }
-    opening->presenter = af::Presenter{
-        [window](af::ScreenModel& screen) { af::present(*window, screen); },
-        [window](int timeout_ms) { return af::readKey(*window, timeout_ms); },
-        [](std::string_view message) { af::notify(message); },
-    };
+ANTIFLEET_EXPORT void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int firstLine,
+                                              int lineCount) noexcept {
+    if (window && pixels) af::update(window->sdl, pixels, firstLine, lineCount);
 }
+
+ANTIFLEET_EXPORT void antifleet_window_show(AntifleetWindow* window) noexcept {
+    if (window) af::render(window->sdl);
+}
+
+ANTIFLEET_EXPORT int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms, std::uint8_t* character,
+                                               std::uint8_t* scan) noexcept {
+    if (!window || !character || !scan) return static_cast<int>(af::WindowRead::ended);
+    try {
+        const af::ReadResult read = af::readKey(window->sdl, timeout_ms);
+        *character = read.key.ch;
+        *scan = static_cast<std::uint8_t>(read.key.scan);
+        return static_cast<int>(read.status);
+    } catch (const std::exception&) {
+        // Out of memory for the queued keys.
+        return static_cast<int>(af::WindowRead::ended);
+    }
+}
+
+ANTIFLEET_EXPORT void antifleet_window_close(AntifleetWindow* window) noexcept { delete window; }
