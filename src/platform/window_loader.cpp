@@ -1,0 +1,161 @@
+#include "platform/window_loader.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "platform/window_layout.h"
+#include "platform/window_module.h"
+#include "shell/run_end.h"
+
+namespace af {
+namespace fs = std::filesystem;
+namespace {
+
+bool environmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Next to the binary (the build tree), then where an installed binary finds
+// it: relative to itself, so that a package installed under another prefix
+// still finds its own module, and at the configured install folder.
+std::vector<fs::path> moduleCandidates() {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    const fs::path binary = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(binary.parent_path());
+        folders.push_back((binary.parent_path() / ANTIFLEET_WINDOW_MODULE_RELATIVE_DIR).lexically_normal());
+    }
+    folders.emplace_back(ANTIFLEET_WINDOW_MODULE_DIR);
+    std::vector<fs::path> candidates;
+    for (const fs::path& folder : folders) {
+        const fs::path candidate = folder / windowModuleFile;
+        bool seen = false;
+        for (const fs::path& earlier : candidates) seen = seen || earlier == candidate;
+        if (!seen) candidates.push_back(candidate);
+    }
+    return candidates;
+}
+
+std::string dlProblem(const fs::path& module, const char* what) {
+    const char* reason = ::dlerror();
+    return "cannot " + std::string(what) + " " + module.string() + (reason ? ": " + std::string(reason) : "");
+}
+
+// The module's window with its exports; closed when the last of the
+// presenter's callbacks lets go of it.
+struct ModuleWindow {
+    AntifleetWindow* window = nullptr;
+    decltype(&antifleet_window_update) update = nullptr;
+    decltype(&antifleet_window_show) show = nullptr;
+    decltype(&antifleet_window_read_key) readKey = nullptr;
+    decltype(&antifleet_window_close) close = nullptr;
+
+    ModuleWindow() = default;
+    ModuleWindow(const ModuleWindow&) = delete;
+    ModuleWindow& operator=(const ModuleWindow&) = delete;
+    ~ModuleWindow() {
+        if (window) close(window);
+    }
+};
+
+template <typename Function>
+Function exported(void* handle, const char* name) {
+    return reinterpret_cast<Function>(::dlsym(handle, name));
+}
+
+Presenter presenterOf(std::shared_ptr<ModuleWindow> w) {
+    constexpr int cellHeight = screenHeight / screenRows;
+    return Presenter{
+        [w](ScreenModel& screen) {
+            if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
+            for (const RowRun& run : changedRowRuns(screen.dirty)) {
+                w->update(w->window, screen.pixels.data(), (run.firstRow - 1) * cellHeight, run.rowCount * cellHeight);
+            }
+            w->show(w->window);
+        },
+        [w](int timeout_ms) -> KeyRead {
+            std::uint8_t character = 0;
+            std::uint8_t scan = 0;
+            switch (static_cast<WindowRead>(w->readKey(w->window, timeout_ms, &character, &scan))) {
+                case WindowRead::none: return {KeyReadStatus::none, {}};
+                case WindowRead::key: return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
+                case WindowRead::closed: throw RunEnded{0};
+                case WindowRead::ended: break;
+            }
+            return {KeyReadStatus::ended, {}};
+        },
+        [](std::string_view message) {
+            std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
+        },
+    };
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL talks to D-Bus, whose library keeps its allocations for the life of
+// the process unless the program calls dbus_shutdown; SDL 2.26 leaves that
+// to the program, and it would tear down D-Bus for anything else using it.
+// Without this a sanitized program that opened a window fails at exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+WindowOpening openWindow() {
+    WindowOpening opening;
+    if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
+        opening.problem = "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return opening;
+    }
+    const std::vector<fs::path> candidates = moduleCandidates();
+    fs::path module;
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            module = candidate;
+            break;
+        }
+    }
+    if (module.empty()) {
+        opening.problem = "the window module is missing; looked for";
+        for (const fs::path& candidate : candidates) opening.problem += " " + candidate.string();
+        return opening;
+    }
+    // Never unloaded: SDL may leave handlers behind that outlive the window.
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        opening.problem = dlProblem(module, "load");
+        return opening;
+    }
+    const auto moduleInterface =
+        exported<decltype(&antifleet_window_interface)>(handle, "antifleet_window_interface");
+    const auto moduleOpen = exported<decltype(&antifleet_window_open)>(handle, "antifleet_window_open");
+    auto w = std::make_shared<ModuleWindow>();
+    w->update = exported<decltype(w->update)>(handle, "antifleet_window_update");
+    w->show = exported<decltype(w->show)>(handle, "antifleet_window_show");
+    w->readKey = exported<decltype(w->readKey)>(handle, "antifleet_window_read_key");
+    w->close = exported<decltype(w->close)>(handle, "antifleet_window_close");
+    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->readKey || !w->close) {
+        opening.problem = dlProblem(module, "use");
+    } else if (moduleInterface() != windowModuleInterface) {
+        opening.problem = module.string() + " belongs to another build of the program";
+    } else {
+        char problem[512] = "";
+        w->window = moduleOpen(problem, sizeof problem);
+        problem[sizeof problem - 1] = '\0';
+        if (w->window) opening.presenter = presenterOf(std::move(w));
+        else opening.problem = problem;
+    }
+    ::dlclose(handle);
+    return opening;
+}
+
+}  // namespace af

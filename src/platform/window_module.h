@@ -1,0 +1,45 @@
+#pragma once
+// The window module's exports (antifleet_window.so), looked up by name with
+// dlsym. A plain C interface on purpose: the program may carry its own copy
+// of the C++ runtime (-static-libstdc++) while the module uses the shared
+// one, so no C++ object, allocation or exception may cross between them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace af {
+
+inline constexpr char windowModuleFile[] = "antifleet_window.so";
+// Raised whenever the exports change, so that a module of another build is
+// refused instead of called.
+inline constexpr int windowModuleInterface = 2;
+
+// What antifleet_window_read_key returns.
+enum class WindowRead : int {
+    none = 0,    // no key within the time
+    key = 1,     // *character and *scan hold it
+    ended = 2,   // the window cannot deliver keys any more
+    closed = 3,  // the user closed the window
+};
+
+}  // namespace af
+
+extern "C" {
+
+struct AntifleetWindow;
+
+int antifleet_window_interface() noexcept;
+// Opens and shows the window. On failure nullptr, with the reason in
+// `problem` (NUL-terminated, cut to `size` bytes).
+AntifleetWindow* antifleet_window_open(char* problem, std::size_t size) noexcept;
+// Takes screen lines firstLine to firstLine + lineCount - 1 of `pixels`
+// (the 640x480 colour numbers of the screen model) into the picture.
+void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int firstLine,
+                             int lineCount) noexcept;
+// Shows the picture as it now stands.
+void antifleet_window_show(AntifleetWindow* window) noexcept;
+// Waits at most timeout_ms (-1: without end) for the next key; an af::WindowRead.
+int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms, std::uint8_t* character,
+                              std::uint8_t* scan) noexcept;
+void antifleet_window_close(AntifleetWindow* window) noexcept;
+}

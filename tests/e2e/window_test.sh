@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The SDL2 window on a private X server: its picture at whole scales, keys
+# from real key events, and closing it. window_probe stands in for the
+# program (it sits next to the binary in the build tree); the same steps
+# drive the program itself when it is started with ANTIFLEET_DISPLAY=window
+# in the probe's place (tests/e2e/xvfb.sh has the helpers).
+#   window_test.sh BUILD/antifleet
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$(dirname "$1")" && pwd)
+golden="$here/../shell/golden/main_screen.png"
+# shellcheck source=tests/e2e/xvfb.sh
+source "$here/xvfb.sh"
+
+fail() { echo "FAIL: $*"; [ -f "$work/probe.err" ] && cat "$work/probe.err"; exit 1; }
+
+work=$(mktemp -d)
+probe=
+trap '[ -n "$probe" ] && kill "$probe" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+xvfb_start 1600x1200x24
+
+# SDL's own software drawing straight to X: without the second variable SDL
+# would run its "software" renderer through OpenGL (llvmpipe on Xvfb).
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+(cd "$work" && exec "$build/window_probe" keys.log 2>probe.err) &
+probe=$!
+wait_for_lines "$work/keys.log" 1 || fail "the probe showed nothing"
+window=$(window_of "$probe") || true
+[ -n "$window" ] || fail "no window"
+
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Программа расчёта антифлота" ] || fail "title is '$title'"
+
+# A picture is checked once it has been drawn: after a resize the window
+# redraws on its own time.
+expect_picture() {  # WHAT WIDTH HEIGHT X Y SCALE
+    local what=$1 width=$2 height=$3 x=$4 y=$5 scale=$6 i differs=
+    for i in $(seq 50); do
+        window_shot "$window" "$work/shot.png"
+        differs=$(picture_differs "$work/shot.png" "$x" "$y" "$scale" "$golden")
+        [ "$(/usr/bin/convert "$work/shot.png" -format '%wx%h' info:)" = "${width}x${height}" ] &&
+            [ "$differs" = 0 ] && return 0
+        sleep 0.1
+    done
+    fail "$what: $differs pixels differ from the main screen"
+}
+# Everything outside the picture is black.
+expect_black_border() {  # WHAT X Y SCALE
+    local border
+    border=$(/usr/bin/convert "$work/shot.png" -fill black \
+        -draw "rectangle $2,$3 $(($2 + 640 * $4 - 1)),$(($3 + 480 * $4 - 1))" -format '%[max]' info:)
+    [ "$border" = 0 ] || fail "$1: the border is not black"
+}
+
+# 2x fits the 1600x1200 desktop with room for a frame.
+expect_picture "opened" 1280 960 0 0 2
+[ "$(pixel "$work/shot.png" 130 360)" = AA0000 ] || fail "the lamp at (65,180)x2 is not red"
+
+xdotool windowmove "$window" 0 0
+xdotool windowsize "$window" 1400 1000
+expect_picture "resized to 1400x1000" 1400 1000 60 20 2
+expect_black_border "resized to 1400x1000" 60 20 2
+xdotool windowsize "$window" 700 500
+expect_picture "resized to 700x500" 700 500 30 10 1
+expect_black_border "resized to 700x500" 30 10 1
+xdotool windowsize "$window" 1280 960
+expect_picture "resized back" 1280 960 0 0 2
+
+xdotool windowfocus --sync "$window"
+# Alt+i arrives as the key and as the text "i": only the key counts.
+xdotool key alt+i
+wait_for_lines "$work/keys.log" 2 || fail "Alt+i did not arrive"
+for i in $(seq 50); do
+    window_shot "$window" "$work/shot.png"
+    [ "$(pixel "$work/shot.png" 130 360)" = 00AA00 ] && break
+    [ "$i" = 50 ] && fail "the lamp did not turn green after Alt+i"
+    sleep 0.1
+done
+
+xdotool key x Return Down KP_Enter Up Next Prior Tab shift+Tab BackSpace Escape alt+q alt+a alt+s alt+h F12
+# Lock keys add modifier bits of their own; Alt+Enter is the window's own.
+xdotool key Caps_Lock alt+i Caps_Lock alt+x ctrl+1
+xdotool type 'Жж'
+xdotool keydown x
+sleep 1
+xdotool keyup x
+xdotool key z
+# Without a window manager full screen changes nothing to see; the keys are
+# checked, after a pause in which SDL settles its window.
+xdotool key alt+Return alt+Return
+sleep 0.5
+xdotool key y
+expected="shown
+alti
+char 120
+char 13
+down
+char 13
+up
+pgdn
+pgup
+char 9
+char 8
+char 27
+altq
+alta
+alts
+alth
+alti
+char 134
+char 166
+char 120
+char 122
+char 121"
+for i in $(seq 50); do
+    tail -n1 "$work/keys.log" | grep -qx 'char 121' && break
+    sleep 0.1
+done
+got=$(uniq "$work/keys.log")
+[ "$got" = "$expected" ] || fail "keys: expected
+$expected
+got
+$(cat "$work/keys.log")"
+held=$(grep -cx 'char 120' "$work/keys.log")
+[ "$held" -ge 3 ] || fail "a held x gave $((held - 1)) key(s), no repeats"
+
+# F12 is the display's: a screenshot, never a key.
+shots=("$work"/antifleet-*.png)
+[ "${shots[*]}" = "$work/antifleet-001.png" ] || fail "F12 saved ${shots[*]}"
+[ "$(/usr/bin/convert "$work/antifleet-001.png" -format '%wx%h' info:)" = 640x480 ] ||
+    fail "the F12 screenshot is not 640x480"
+
+# Closing the window ends the run at once, destructors run, status 0.
+"$build/close_window" "$window"
+status=0
+timeout 20 tail --pid="$probe" -f /dev/null || fail "the probe did not end when its window closed"
+wait "$probe" || status=$?
+probe=
+[ "$status" = 0 ] || fail "closing the window gave exit status $status"
+[ "$(tail -n1 "$work/keys.log")" = ended ] || fail "the run did not end through RunEnded"
+echo "PASS"
