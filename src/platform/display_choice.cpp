@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_view.h"
 #include "platform/text_console.h"
+#include "platform/window_loader.h"
 
 namespace af {
 namespace {
@@ -15,6 +16,15 @@ std::unique_ptr<Display> terminalView(std::string& problem) {
     auto presenter = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")), problem);
     if (!presenter) return nullptr;
     return std::make_unique<GraphicsDisplay>(std::move(*presenter));
+}
+
+std::unique_ptr<Display> window(std::string& problem) {
+    WindowOpening opening = openWindow();
+    if (!opening.presenter) {
+        problem = std::move(opening.problem);
+        return nullptr;
+    }
+    return std::make_unique<GraphicsDisplay>(std::move(*opening.presenter));
 }
 
 }  // namespace
@@ -33,10 +43,14 @@ DisplayChoice chooseDisplay(bool interactive) {
         choice.display = terminalView(choice.problem);
         if (!choice.display) choice.problem = "no terminal view: " + choice.problem;
     } else if (wanted == "window") {
-        choice.problem = "the window display is not available in this build";
+        choice.display = window(choice.problem);
+        if (!choice.display) choice.problem = "no window: " + choice.problem;
     } else if (wanted.empty()) {
-        if (isTerminal(0) && isTerminal(1)) {
-            std::string ignored;
+        // The window when a desktop is there, else the terminal view on a
+        // terminal, else nothing shown.
+        std::string ignored;
+        choice.display = window(ignored);
+        if (!choice.display && isTerminal(0) && isTerminal(1)) {
             choice.display = terminalView(ignored);
         }
         if (!choice.display) choice.display = makeHeadlessDisplay(0);

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# A whole interactive run of the program in its SDL2 window on a private X
+# server: the lamp turning green with Alt+I, the fleet typed with real key
+# events, the design dialogue answered, and the anti-ship file byte for byte.
+#   window_run_test.sh BUILD/antifleet
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+binary=$(realpath "$1")
+# shellcheck source=tests/e2e/xvfb.sh
+source "$here/xvfb.sh"
+
+work=$(mktemp -d)
+program=
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null; exit 1; }
+xvfb_start 1600x1200x24
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
+program=$!
+window=$(window_of "$program") || true
+[ -n "$window" ] || fail "no window"
+
+lamp_is() {  # RRGGBB: the lamp's centre (65, 180) at scale 2
+    local i
+    for i in $(seq 50); do
+        window_shot "$window" "$work/shot.png"
+        [ "$(pixel "$work/shot.png" 130 360)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the lamp is $(pixel "$work/shot.png" 130 360), not $1"
+}
+# Real key events go to the focused window (events sent to a window are
+# marked as synthetic and SDL does not take them).
+xdotool windowfocus --sync "$window"
+keys() { xdotool key --delay 15 "$@"; }
+type_text() { xdotool type --delay 15 "$1"; }
+
+lamp_is AA0000
+keys alt+i
+lamp_is 00AA00
+keys alt+i
+lamp_is AA0000
+
+for tech in 5 6 4 3; do type_text "$tech"; keys Return; done
+type_text Raider; keys Down; type_text Guard; keys Return
+for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3' '2.5 3'; do
+    set -- $column
+    type_text "$1"; keys Down; type_text "$2"; keys Return
+done
+keys Escape
+for answer in 5 90 80 100  5 90 80 164  5 90 80 37 N RESULT; do
+    type_text "$answer"; keys Return
+done
+keys Return  # the key after forecast.txt
+
+status=0
+for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$program" || status=$?
+program=
+[ "$status" -eq 0 ] || fail "exit status $status"
+cmp "$work/RESULT.anf" "$here/fixtures/example.anf" || fail "RESULT.anf differs"
+echo "window run: ok"
