@@ -29,7 +29,13 @@ and waiting for a key.
 
 Environment:
   ANTIFLEET_DISPLAY  window | terminal | none: where interactive mode draws its
-                     screen (none: nothing shown, keys from standard input)
+                     screen: an SDL2 window, the screen drawn with characters
+                     in this terminal (at least 80x30), or nothing shown with
+                     keys read from standard input. Without it: the window
+                     when a desktop is there, else the terminal view on a
+                     terminal, else none.
+  COLORTERM          truecolor or 24bit: the terminal view uses the exact
+                     colours, otherwise the 16 ANSI colours
 
 Files:
   NAME.flt       fleet file: your techs and the enemy fleet
