@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include "../support/ships.h"
 
 namespace af {
 namespace {
 
-constexpr float inf = std::numeric_limits<float>::infinity();
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-
-EnemyShip enemyShip(float D, float A, float W, float S, float C, TechLevels tech) {
-    EnemyShip ship;
-    ship.D = D;
-    ship.A = A;
-    ship.W = W;
-    ship.S = S;
-    ship.C = C;
-    ship.count = 1;
-    ship.tech = tech;
-    return ship;
-}
+using test::enemyShip;
+using test::inf;
+using test::nan;
 
 TEST(Feasibility, RowProblems) {
     const EnemyShip raider = enemyShip(10, 3, 5, 8, 2, {1, 2, 1.5f, 1});

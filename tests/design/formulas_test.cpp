@@ -4,9 +4,14 @@
 
 #include <cstdio>
 #include <string>
+#include "../support/ships.h"
 
 namespace af {
 namespace {
+
+using test::enemyShip;
+using test::inf;
+using test::nan;
 
 // A number as printed with the given digits after the point: the worked
 // examples are checked to every digit they show, no further.
@@ -14,18 +19,6 @@ std::string fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-EnemyShip enemyShip(float D, float A, float W, float S, float C, TechLevels tech) {
-    EnemyShip ship;
-    ship.D = D;
-    ship.A = A;
-    ship.W = W;
-    ship.S = S;
-    ship.C = C;
-    ship.count = 1;
-    ship.tech = tech;
-    return ship;
 }
 
 // Enemy D 10, A 3, W 5, S 8, C 2, techs D 1, W 2, S 1.5, C 1.

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "design/formulas.h"
+#include "../support/ships.h"
 
 namespace af {
 namespace {
 
-constexpr float inf = std::numeric_limits<float>::infinity();
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+using test::enemyShip;
+using test::inf;
+using test::nan;
 
 // A number as printed with the given digits after the point: the worked
 // designs are checked to every digit they show, no further.
@@ -22,18 +24,6 @@ std::string fixed(double value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
-}
-
-EnemyShip enemyShip(float D, float A, float W, float S, float C, TechLevels tech) {
-    EnemyShip ship;
-    ship.D = D;
-    ship.A = A;
-    ship.W = W;
-    ship.S = S;
-    ship.C = C;
-    ship.count = 1;
-    ship.tech = tech;
-    return ship;
 }
 
 DesignSettings settings(bool clever, float driveMassLimit = 50, float minSpeedGain = 0.025f) {
