@@ -10,16 +10,9 @@ namespace af {
 namespace {
 
 using test::enemyShip;
+using test::fixed;
 using test::inf;
 using test::nan;
-
-// A number as printed with the given digits after the point: the worked
-// examples are checked to every digit they show, no further.
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 // Enemy D 10, A 3, W 5, S 8, C 2, techs D 1, W 2, S 1.5, C 1.
 EnemyShip exampleEnemy() { return enemyShip(10, 3, 5, 8, 2, {1, 2, 1.5f, 1}); }

@@ -15,16 +15,9 @@ namespace af {
 namespace {
 
 using test::enemyShip;
+using test::fixed;
 using test::inf;
 using test::nan;
-
-// A number as printed with the given digits after the point: the worked
-// designs are checked to every digit they show, no further.
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 DesignSettings settings(bool clever, float driveMassLimit = 50, float minSpeedGain = 0.025f) {
     return DesignSettings{clever, driveMassLimit, minSpeedGain};

@@ -80,7 +80,11 @@ done
 xdotool key x Return Down KP_Enter Up Next Prior Tab shift+Tab BackSpace Escape alt+q alt+a alt+s alt+h F12
 # Lock keys add modifier bits of their own; Alt+Enter is the window's own.
 xdotool key Caps_Lock alt+i Caps_Lock alt+x ctrl+1
-xdotool type 'Жж'
+# Typed through a key that the keymap already holds: xdotool's own trick
+# for characters outside the keymap (a mapping changed around each key)
+# races with SDL reading the key under load.
+xmodmap -e 'keycode 200 = Cyrillic_zhe Cyrillic_ZHE'
+xdotool key shift+Cyrillic_ZHE Cyrillic_zhe
 xdotool keydown x
 sleep 1
 xdotool keyup x

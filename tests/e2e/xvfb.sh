@@ -19,7 +19,7 @@
 
 xvfb_start() {
     local tool
-    for tool in Xvfb xdotool /usr/bin/import /usr/bin/convert /usr/bin/compare; do
+    for tool in Xvfb xdotool xmodmap /usr/bin/import /usr/bin/convert /usr/bin/compare; do
         if ! command -v "$tool" >/dev/null; then
             echo "SKIP: $tool is not installed (scripts/deps installs it)"
             exit 77

@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "shell/run_end.h"
+#include "../support/pipe.h"
 
 namespace af {
 namespace {
-
-// A pipe whose read end feeds the display and whose write end the test fills.
-struct KeyPipe {
-    KeyPipe() { EXPECT_EQ(::pipe(fds), 0); }
-    ~KeyPipe() {
-        ::close(fds[0]);
-        closeWriteEnd();
-    }
-    void send(const std::string& bytes) {
-        EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    void closeWriteEnd() {
-        if (fds[1] >= 0) ::close(fds[1]);
-        fds[1] = -1;
-    }
-    int fds[2] = {-1, -1};
-};
 
 std::vector<Key> drain(Display& display) {
     std::vector<Key> keys;
@@ -41,8 +25,8 @@ std::vector<Key> drain(Display& display) {
 }
 
 TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
-    KeyPipe pipe;
-    auto display = makeHeadlessDisplay(pipe.fds[0]);
+    test::Pipe pipe;
+    auto display = makeHeadlessDisplay(pipe.readEnd);
     pipe.send("abc\r\x1b[B\x1bi\x1b");
     pipe.closeWriteEnd();
     const std::vector<Key> expected = {Key::character('a'), Key::character('b'),
@@ -56,8 +40,8 @@ TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
 }
 
 TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
-    KeyPipe pipe;
-    auto display = makeHeadlessDisplay(pipe.fds[0]);
+    test::Pipe pipe;
+    auto display = makeHeadlessDisplay(pipe.readEnd);
     pipe.send("x");
     display->waitForKey();
     auto key = display->pollKey();
@@ -70,8 +54,8 @@ TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
     char name[] = "/tmp/antifleet-shot-XXXXXX";
     const std::filesystem::path folder = ::mkdtemp(name);
     {
-        KeyPipe pipe;
-        auto display = makeHeadlessDisplay(pipe.fds[0], folder);
+        test::Pipe pipe;
+        auto display = makeHeadlessDisplay(pipe.readEnd, folder);
         display->enterGraphicsMode();
         display->writeText("A");
         pipe.send("\x1b[24~z\x1b[24~");

@@ -9,9 +9,13 @@
 
 #include <array>
 #include <string>
+#include "../support/pipe.h"
 
 namespace af {
 namespace {
+
+using test::drain;
+using test::Pipe;
 
 struct Pty {
     int master = -1;
@@ -24,37 +28,6 @@ struct Pty {
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 };
-
-struct Pipe {
-    int readEnd = -1;
-    int writeEnd = -1;
-    Pipe() {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        readEnd = fds[0];
-        writeEnd = fds[1];
-    }
-    ~Pipe() {
-        closeWriteEnd();
-        close(readEnd);
-    }
-    void closeWriteEnd() {
-        if (writeEnd >= 0) close(writeEnd);
-        writeEnd = -1;
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-};
-
-std::string drain(int fd) {
-    std::string all;
-    std::array<char, 256> buffer;
-    for (;;) {
-        const ReadResult r = readBytes(fd, buffer, 100);
-        if (r.outcome != ReadOutcome::data) return all;
-        all.append(buffer.data(), r.size);
-    }
-}
 
 termios settingsOf(int fd) {
     termios t{};

@@ -13,43 +13,15 @@
 #include "shell/cp866.h"
 #include "shell/run_end.h"
 #include "print_key.h"
+#include "../support/pipe.h"
 
 namespace af {
 namespace {
 
+using test::drain;
+using test::Pipe;
+
 using namespace std::string_literals;
-
-struct Pipe {
-    int readEnd = -1;
-    int writeEnd = -1;
-    Pipe() {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        readEnd = fds[0];
-        writeEnd = fds[1];
-    }
-    ~Pipe() {
-        closeWriteEnd();
-        close(readEnd);
-    }
-    void closeWriteEnd() {
-        if (writeEnd >= 0) close(writeEnd);
-        writeEnd = -1;
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-};
-
-// What has arrived on `fd` so far, waiting a little for stragglers.
-std::string drain(int fd) {
-    std::string all;
-    std::array<char, 4096> buffer;
-    for (;;) {
-        const ReadResult r = readBytes(fd, buffer, 100);
-        if (r.outcome != ReadOutcome::data) return all;
-        all.append(buffer.data(), r.size);
-    }
-}
 
 // A console between two pipes: keys typed into one, the transcript read
 // from the other.
