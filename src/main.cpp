@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/display_choice.h"
 #include "shell/command_line.h"
@@ -30,5 +31,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     af::Program program;
-    return af::runProgram(program, *choice.display, words, af::runFleetEditor);
+    std::string fatalMessage;
+    const int status =
+        af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
+    choice.display.reset();
+    // Nobody saw the screen of a headless run: its failure goes to stderr.
+    if (status != 0 && !choice.shown && !fatalMessage.empty())
+        std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
+    return status;
 }

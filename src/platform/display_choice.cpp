@@ -39,6 +39,7 @@ DisplayChoice chooseDisplay(bool interactive) {
     const std::string_view wanted = asked ? asked : "";
     if (wanted == "none") {
         choice.display = makeHeadlessDisplay(0);
+        choice.shown = false;
     } else if (wanted == "terminal") {
         choice.display = terminalView(choice.problem);
         if (!choice.display) choice.problem = "no terminal view: " + choice.problem;
@@ -53,7 +54,10 @@ DisplayChoice chooseDisplay(bool interactive) {
         if (!choice.display && isTerminal(0) && isTerminal(1)) {
             choice.display = terminalView(ignored);
         }
-        if (!choice.display) choice.display = makeHeadlessDisplay(0);
+        if (!choice.display) {
+            choice.display = makeHeadlessDisplay(0);
+            choice.shown = false;
+        }
     } else {
         choice.problem = "ANTIFLEET_DISPLAY must be window, terminal or none, not \"" +
                          std::string(wanted) + "\"";

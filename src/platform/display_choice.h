@@ -11,6 +11,7 @@ namespace af {
 struct DisplayChoice {
     std::unique_ptr<Display> display;  // empty when the choice cannot be honoured
     std::string problem;               // why, for the message before exit status 2
+    bool shown = true;                 // false: nothing the program shows is seen
 };
 
 // Command-line runs use the terminal's text mode (or a plain transcript when

@@ -59,18 +59,21 @@ void startUp(Program& program, Display& display, const CommandLine& words,
 }
 
 int runProgram(Program& program, Display& display, const CommandLine& words,
-               const InteractiveStage& runInteractive) {
+               const InteractiveStage& runInteractive, std::string* fatalMessage) {
+    std::string message;
     try {
         startUp(program, display, words, runInteractive);
     } catch (const RunEnded& end) {
         return end.exitStatus;
     } catch (const FatalError& failure) {
-        return stopFatally(display, failure.what());
+        message = failure.what();
     } catch (const std::bad_alloc&) {
-        return stopFatally(display, "Out of memory");
+        message = "Out of memory";
     } catch (const std::exception& failure) {
-        return stopFatally(display, std::string("Internal error: ") + failure.what());
+        message = std::string("Internal error: ") + failure.what();
     }
+    if (fatalMessage) *fatalMessage = message;
+    return stopFatally(display, message);
 }
 
 }  // namespace af

@@ -4,6 +4,7 @@
 // anti-ship file; and the end of the run turned into an exit status.
 
 #include <functional>
+#include <string>
 
 #include "fleet/model.h"
 #include "shell/command_line.h"
@@ -28,7 +29,8 @@ void runFleetEditor(Program& program, Display& display);
 // startUp with its endings turned into the exit status: 0 for an ordinary
 // end; 1 after a fatal error (or a failure of the program itself), whose
 // message is shown with "Hit any key to return to system".
+// `fatalMessage`, when given, receives the message of a fatal stop.
 int runProgram(Program& program, Display& display, const CommandLine& words,
-               const InteractiveStage& runInteractive);
+               const InteractiveStage& runInteractive, std::string* fatalMessage = nullptr);
 
 }  // namespace af

@@ -43,4 +43,6 @@ printf '5\r\x1bq\r' | ANTIFLEET_DISPLAY=none timeout 10 "$binary" > /dev/null 2>
 status=0
 printf '5\r6' | ANTIFLEET_DISPLAY=none timeout 10 "$binary" > out.log 2>&1 || status=$?
 [ "$status" -eq 1 ] || { echo "expected status 1, got $status"; exit 1; }
+# Nothing of a headless screen is seen, so the reason goes to stderr.
+grep -q "antifleet: Input past end of file" out.log || { echo "no reason on stderr"; cat out.log; exit 1; }
 echo "interactive run: ok"
