@@ -1,80 +1,60 @@
 #include "platform/headless_display.h"
 
+#include <algorithm>
 #include <chrono>
-#include <deque>
 
-#include "platform/key_decoder.h"
+#include "platform/key_input.h"
 #include "platform/terminal.h"
 
 namespace af {
+namespace {
 
+// Keys from a terminal (raw while the display lives) or a pipe.
 struct FdKeyReader {
     explicit FdKeyReader(int fd)
         : inputFd(fd),
-          decoder(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
-        if (decoder.mode() == KeyDecoderMode::terminal) modes.enterRawMode(fd);
+          input(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+        if (input.mode() == KeyDecoderMode::terminal) modes.enterRawMode(fd);
     }
 
     int inputFd;
-    KeyDecoder decoder;
+    KeyInput input;
     TerminalModes modes;
-    std::deque<Key> keys;
-    bool ended = false;
-    std::chrono::steady_clock::time_point escapeDeadline{};
 };
 
-std::shared_ptr<FdKeyReader> makeFdKeyReader(int inputFd) {
-    return std::make_shared<FdKeyReader>(inputFd);
-}
-
 KeyRead readKeyFrom(FdKeyReader& reader, int timeout_ms) {
-    using Clock = std::chrono::steady_clock;
-    using std::chrono::milliseconds;
-    const auto until = Clock::now() + milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
-    auto msUntil = [](Clock::time_point when) {
-        const auto left = std::chrono::duration_cast<milliseconds>(when - Clock::now()).count();
-        return left < 0 ? 0 : static_cast<int>(left) + 1;
-    };
+    using Clock = KeyInput::Clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
-        if (!reader.keys.empty()) {
-            const Key key = reader.keys.front();
-            reader.keys.pop_front();
-            return {KeyReadStatus::key, key};
-        }
-        if (reader.ended) return {KeyReadStatus::ended, {}};
-        const bool escapeTimed =
-            reader.decoder.mode() == KeyDecoderMode::terminal && reader.decoder.escapePending();
-        if (escapeTimed && Clock::now() >= reader.escapeDeadline) {
-            if (auto esc = reader.decoder.flushPendingEscape()) reader.keys.push_back(*esc);
-            continue;
-        }
+        if (const std::optional<Key> key = reader.input.next()) return {KeyReadStatus::key, *key};
+        if (reader.input.ended()) return {KeyReadStatus::ended, {}};
 
-        // Wait for bytes, but no longer than the time left or a lone Esc's deadline.
-        int wait_ms = timeout_ms < 0 ? -1 : msUntil(until);
-        if (timeout_ms == 0) wait_ms = 0;
-        if (escapeTimed) {
-            const int escape_ms = msUntil(reader.escapeDeadline);
-            wait_ms = wait_ms < 0 ? escape_ms : std::min(wait_ms, escape_ms);
-        }
+        const auto now = Clock::now();
+        int wait_ms = -1;
+        if (timeout_ms >= 0)
+            wait_ms = static_cast<int>(std::max<long long>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(until - now).count()));
         char buffer[4096];
-        const ReadResult got = readBytes(reader.inputFd, buffer, wait_ms);
+        const ReadResult got =
+            readBytes(reader.inputFd, buffer, reader.input.waitLimit(wait_ms, now));
         if (got.outcome == ReadOutcome::data) {
-            for (const Key& key : reader.decoder.feed({buffer, got.size})) reader.keys.push_back(key);
-            if (reader.decoder.escapePending())
-                reader.escapeDeadline = Clock::now() + milliseconds(escapeWait_ms);
+            reader.input.take({buffer, got.size}, Clock::now());
         } else if (got.outcome == ReadOutcome::ended) {
-            if (auto last = reader.decoder.endOfInput()) reader.keys.push_back(*last);
-            reader.ended = true;
-        } else if (timeout_ms >= 0 && Clock::now() >= until) {
-            // A pending lone Esc is served by the next call.
-            return {KeyReadStatus::none, {}};
+            reader.input.end();
+        } else {
+            reader.input.expire(Clock::now());
+            // A lone Esc still waiting is served by the next call.
+            if (!reader.input.hasKey() && timeout_ms >= 0 && Clock::now() >= until)
+                return {KeyReadStatus::none, {}};
         }
     }
 }
 
+}  // namespace
+
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd,
                                                      std::filesystem::path screenshotFolder) {
-    auto reader = makeFdKeyReader(inputFd);
+    auto reader = std::make_shared<FdKeyReader>(inputFd);
     Presenter presenter;
     presenter.present = [](ScreenModel&) {};
     presenter.readKey = [reader](int timeout_ms) { return readKeyFrom(*reader, timeout_ms); };

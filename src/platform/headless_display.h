@@ -16,10 +16,4 @@ namespace af {
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd = 0,
                                                      std::filesystem::path screenshotFolder = ".");
 
-// The key reading the headless display uses, for presenters that read a
-// terminal or a pipe the same way: waits at most timeout_ms (-1: no limit).
-struct FdKeyReader;
-std::shared_ptr<FdKeyReader> makeFdKeyReader(int inputFd);
-KeyRead readKeyFrom(FdKeyReader& reader, int timeout_ms);
-
 }  // namespace af

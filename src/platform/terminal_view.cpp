@@ -9,12 +9,11 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <string_view>
 
 #include "platform/cell_art.h"
-#include "platform/key_decoder.h"
+#include "platform/key_input.h"
 #include "platform/terminal.h"
 #include "platform/vga_palette.h"
 #include "shell/cp866.h"
@@ -57,10 +56,7 @@ struct TerminalView {
     int outFd;
     ColourDepth colours;
     TerminalModes modes;
-    KeyDecoder decoder{KeyDecoderMode::pipe};
-    std::deque<Key> keys;
-    bool inputEnded = false;
-    std::optional<Clock::time_point> escapeDeadline;
+    KeyInput input{KeyDecoderMode::pipe};
 
     struct sigaction previousResizeAction {};
     sigset_t previousMask{};
@@ -274,16 +270,11 @@ void notify(TerminalView& v, std::string_view message) {
 }
 
 void take(TerminalView& v, std::string_view bytes) {
-    for (const Key key : v.decoder.feed(bytes)) v.keys.push_back(key);
-    v.escapeDeadline.reset();
-    if (v.decoder.mode() == KeyDecoderMode::terminal && v.decoder.escapePending())
-        v.escapeDeadline = Clock::now() + std::chrono::milliseconds(escapeWait_ms);
+    v.input.take(bytes, Clock::now());
 }
 
 void endInput(TerminalView& v) {
-    v.inputEnded = true;
-    v.escapeDeadline.reset();
-    if (const std::optional<Key> key = v.decoder.endOfInput()) v.keys.push_back(*key);
+    v.input.end();
 }
 
 int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
@@ -297,21 +288,15 @@ KeyRead readKey(TerminalView& v, int timeout_ms) {
         timeout_ms < 0 ? std::nullopt
                        : std::optional(start + std::chrono::milliseconds(timeout_ms));
     for (;;) {
-        if (!v.keys.empty()) {
-            const Key key = v.keys.front();
-            v.keys.pop_front();
+        if (const std::optional<Key> key = v.input.next()) {
             // A notice stays until the next key: that key has seen it.
             if (!v.notice.empty()) notify(v, {});
-            return {KeyReadStatus::key, key};
+            return {KeyReadStatus::key, *key};
         }
-        if (v.inputEnded) return {KeyReadStatus::ended, {}};
+        if (v.input.ended()) return {KeyReadStatus::ended, {}};
 
         const Clock::time_point now = Clock::now();
-        int wait_ms = until ? millisecondsUntil(*until, now) : -1;
-        if (v.escapeDeadline) {
-            const int escape_ms = millisecondsUntil(*v.escapeDeadline, now);
-            wait_ms = wait_ms < 0 ? escape_ms : std::min(wait_ms, escape_ms);
-        }
+        const int wait_ms = v.input.waitLimit(until ? millisecondsUntil(*until, now) : -1, now);
         const timespec waitTime{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
         pollfd input{v.inFd, POLLIN, 0};
         // Only here may SIGWINCH come through, so a resize while the
@@ -339,12 +324,8 @@ KeyRead readKey(TerminalView& v, int timeout_ms) {
                 continue;
             }
         }
-        if (v.escapeDeadline && Clock::now() >= *v.escapeDeadline) {
-            v.escapeDeadline.reset();
-            if (const std::optional<Key> key = v.decoder.flushPendingEscape())
-                v.keys.push_back(*key);
-            continue;
-        }
+        v.input.expire(Clock::now());
+        if (v.input.hasKey()) continue;
         if (until && Clock::now() >= *until) return {KeyReadStatus::none, {}};
     }
 }
@@ -365,8 +346,7 @@ std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colou
     }
     auto view = std::make_shared<TerminalView>(inFd, outFd, colours);
     TerminalView& v = *view;
-    v.decoder =
-        KeyDecoder(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
+    v.input = KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
 
     // No SA_RESTART: the signal is there to break the wait.

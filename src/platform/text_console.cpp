@@ -30,7 +30,7 @@ TextConsole::TextConsole(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       transcript_(!isTerminal(outputFd)),
-      decoder_(modes_.enterRawMode(inputFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+      input_(modes_.enterRawMode(inputFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
     if (!transcript_) size_ = terminalSize(outputFd_).value_or(TerminalSize{});
 }
 
@@ -182,23 +182,8 @@ void TextConsole::writeOut() {
     output_.clear();
 }
 
-void TextConsole::queue(Key key) {
-    if (key == Key::f12) return;  // screenshots are the graphics displays' business
-    keys_.push_back(key);
-}
-
 void TextConsole::readMore(int timeout_ms) {
-    int wait_ms = timeout_ms;
-    if (escapeDeadline_) {
-        const auto left = *escapeDeadline_ - Clock::now();
-        if (left <= Clock::duration::zero()) {
-            escapeDeadline_.reset();
-            if (auto key = decoder_.flushPendingEscape()) queue(*key);
-            return;
-        }
-        const int left_ms = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-        wait_ms = wait_ms < 0 ? left_ms : std::min(wait_ms, left_ms);
-    }
+    const int wait_ms = input_.waitLimit(timeout_ms, Clock::now());
 
     // Bytes already there are taken without flushing: only a real wait shows
     // the transcript's line so far, which a later rubOut could not take back.
@@ -210,46 +195,38 @@ void TextConsole::readMore(int timeout_ms) {
     }
     switch (read.outcome) {
         case ReadOutcome::data:
-            for (Key key : decoder_.feed(std::string_view(buffer.data(), read.size))) queue(key);
-            escapeDeadline_.reset();
-            if (decoder_.mode() == KeyDecoderMode::terminal && decoder_.escapePending())
-                escapeDeadline_ = Clock::now() + std::chrono::milliseconds(escapeWait_ms);
+            input_.take(std::string_view(buffer.data(), read.size), Clock::now());
             break;
         case ReadOutcome::ended:
-            inputEnded_ = true;
-            escapeDeadline_.reset();
-            if (auto key = decoder_.endOfInput()) queue(*key);
+            input_.end();
             break;
         case ReadOutcome::timedOut:
-            if (escapeDeadline_ && Clock::now() >= *escapeDeadline_) {
-                escapeDeadline_.reset();
-                if (auto key = decoder_.flushPendingEscape()) queue(*key);
-            }
+            input_.expire(Clock::now());
             break;
     }
+    // Screenshots are the graphics displays' business.
+    while (input_.peek() == Key::f12) input_.next();
 }
 
 std::optional<Key> TextConsole::pollKey() {
-    if (keys_.empty()) {
-        if (inputEnded_) throw InputEnded();
+    if (!input_.hasKey()) {
+        if (input_.ended()) throw InputEnded();
         readMore(pollWait_ms);
-        if (keys_.empty()) {
-            if (inputEnded_) throw InputEnded();
+        if (!input_.hasKey()) {
+            if (input_.ended()) throw InputEnded();
             return std::nullopt;
         }
     }
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
+    return input_.next();
 }
 
 void TextConsole::waitForKey() {
-    while (keys_.empty() && !inputEnded_) readMore(-1);
+    while (!input_.hasKey() && !input_.ended()) readMore(-1);
 }
 
 void TextConsole::consumeKey() {
     waitForKey();
-    if (!keys_.empty()) keys_.pop_front();
+    input_.next();
 }
 
 }  // namespace af

@@ -14,12 +14,11 @@
 
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "platform/key_input.h"
 #include "platform/terminal.h"
 #include "shell/display.h"
 
@@ -78,16 +77,12 @@ private:
     // Reads once, waiting at most timeout_ms (negative: until something
     // happens), and queues the keys.
     void readMore(int timeout_ms);
-    void queue(Key key);
 
     int inputFd_;
     int outputFd_;
     bool transcript_;
     TerminalModes modes_;
-    KeyDecoder decoder_;
-    std::deque<Key> keys_;
-    bool inputEnded_ = false;
-    std::optional<Clock::time_point> escapeDeadline_;
+    KeyInput input_;
 
     std::string output_;  // UTF-8, not yet written
     TerminalSize size_;
