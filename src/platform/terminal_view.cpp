@@ -283,10 +283,8 @@ int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
 }
 
 KeyRead readKey(TerminalView& v, int timeout_ms) {
-    const Clock::time_point start = Clock::now();
-    const std::optional<Clock::time_point> until =
-        timeout_ms < 0 ? std::nullopt
-                       : std::optional(start + std::chrono::milliseconds(timeout_ms));
+    const bool limited = timeout_ms >= 0;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(limited ? timeout_ms : 0);
     for (;;) {
         if (const std::optional<Key> key = v.input.next()) {
             // A notice stays until the next key: that key has seen it.
@@ -296,7 +294,7 @@ KeyRead readKey(TerminalView& v, int timeout_ms) {
         if (v.input.ended()) return {KeyReadStatus::ended, {}};
 
         const Clock::time_point now = Clock::now();
-        const int wait_ms = v.input.waitLimit(until ? millisecondsUntil(*until, now) : -1, now);
+        const int wait_ms = v.input.waitLimit(limited ? millisecondsUntil(until, now) : -1, now);
         const timespec waitTime{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
         pollfd input{v.inFd, POLLIN, 0};
         // Only here may SIGWINCH come through, so a resize while the
@@ -326,7 +324,7 @@ KeyRead readKey(TerminalView& v, int timeout_ms) {
         }
         v.input.expire(Clock::now());
         if (v.input.hasKey()) continue;
-        if (until && Clock::now() >= *until) return {KeyReadStatus::none, {}};
+        if (limited && Clock::now() >= until) return {KeyReadStatus::none, {}};
     }
 }
 
