@@ -92,12 +92,13 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<Key>& keys) {
         keys.push_back(Key::tab);
     } else if (byte == 8 || byte == 127) {
         keys.push_back(Key::backspace);
-    } else if (byte >= 0x20 && byte < 0x7F) {
-        keys.push_back(Key::character(byte));
     } else if (byte >= 0x80) {
         startUtf8(byte, false);
+    } else if (byte != 0) {
+        // Printable ASCII, and the other control bytes (Ctrl+A gives 1) as the
+        // PC keyboard delivers them: a name may hold any one-byte key.
+        keys.push_back(Key::character(byte));
     }
-    // Other control bytes are no key.
 }
 
 void KeyDecoder::escape(std::uint8_t byte, std::vector<Key>& keys) {

@@ -10,9 +10,10 @@
 //   ESC [ 5 ~, ESC [ 6 ~, ESC [ 24 ~    PgUp, PgDn, F12
 //   ESC q/i/a/s/h (either case)         Alt+Q/I/A/S/H
 //   printable ASCII                     that character
+//   other control bytes but NUL         that byte (Ctrl+A is 1)
 //   a UTF-8 character code page 866 has its code page 866 byte
-// Everything else (other control bytes, other escape sequences whole,
-// characters the code page lacks, malformed UTF-8) gives no key.
+// Everything else (NUL, other escape sequences whole, characters the code
+// page lacks, malformed UTF-8) gives no key.
 
 #include <cstdint>
 #include <optional>
