@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/cp866.h"
+
 namespace af {
 namespace {
 
@@ -76,14 +78,17 @@ std::optional<std::string> resolve(const std::vector<std::string>& parts, std::s
 
 }  // namespace
 
-std::string findIgnoringCase(const std::string& name) {
+std::string findIgnoringCase(const std::string& cp866Name) {
+    const std::string name = cp866ToUtf8(cp866Name);
     if (name.empty() || exists(name)) return name;
     const auto parts = splitPath(name);
     return resolve(parts, parts.size()).value_or(name);
 }
 
-std::string placeIgnoringCase(const std::string& name) {
+std::string placeIgnoringCase(const std::string& cp866Name) {
+    const std::string name = cp866ToUtf8(cp866Name);
     const auto parts = splitPath(name);
+    if (auto whole = resolve(parts, parts.size())) return *whole;
     if (parts.size() < 2) return name;
     auto folder = resolve(parts, parts.size() - 1);
     if (!folder) return name;

@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "shell/cp866.h"
+
 namespace af {
 
 CommandLine splitCommandLine(std::string_view tail) {
@@ -32,7 +34,7 @@ std::string joinArguments(int argc, const char* const* argv) {
         if (i > 1) tail += ' ';
         tail += argv[i];
     }
-    return tail;
+    return utf8ToCp866(tail);
 }
 
 }  // namespace af

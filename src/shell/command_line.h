@@ -16,8 +16,9 @@ struct CommandLine {
 
 CommandLine splitCommandLine(std::string_view tail);
 
-// The program's arguments joined by single spaces, as the tail the original
-// system handed over.
+// The program's arguments (UTF-8) joined by single spaces and turned into
+// code page 866, as the tail the original system handed over: so a Cyrillic
+// name counts its letters, not its bytes, against the length limits.
 std::string joinArguments(int argc, const char* const* argv);
 
 }  // namespace af

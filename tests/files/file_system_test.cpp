@@ -8,6 +8,7 @@
 
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
+#include "shell/cp866.h"
 #include "shell/run_end.h"
 #include "../support/temp_folder.h"
 
@@ -41,6 +42,17 @@ TEST_F(InTempFolder, FindsNamesRegardlessOfCase) {
     EXPECT_EQ(placeIgnoringCase("FLEETS/RESULT.anf"), "Fleets/RESULT.anf");
     EXPECT_EQ(placeIgnoringCase("RESULT.anf"), "RESULT.anf");
     EXPECT_EQ(placeIgnoringCase("NONE/RESULT.anf"), "NONE/RESULT.anf");
+    // A file whose name differs only in case is the one replaced.
+    EXPECT_EQ(placeIgnoringCase("FLEETS/FLEET.flt"), "Fleets/fleet.flt");
+    EXPECT_EQ(placeIgnoringCase("Forecast.TXT"), "forecast.txt");
+}
+
+// Names are code page 866 inside and UTF-8 on disk.
+TEST_F(InTempFolder, CodePage866NamesAreUtf8OnDisk) {
+    put("флот.flt", "x");
+    EXPECT_EQ(findIgnoringCase(cp866("флот.flt")), "флот.flt");
+    EXPECT_EQ(findIgnoringCase(cp866("флот.FLT")), "флот.flt");
+    EXPECT_EQ(placeIgnoringCase(cp866("итоги.anf")), "итоги.anf");
 }
 
 TEST_F(InTempFolder, ReplaceFileWritesWholeAndReplaces) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/cp866.h"
+
 namespace af {
 namespace {
 
@@ -40,6 +42,11 @@ TEST(CommandLine, JoinsArgumentsWithSingleSpaces) {
     const char* argv[] = {"antifleet", "fleet.flt", "result"};
     EXPECT_EQ(joinArguments(3, argv), "fleet.flt result");
     EXPECT_EQ(joinArguments(1, argv), "");
+    // Letters, not bytes: a five-letter Cyrillic result name is within 8.
+    const char* cyrillic[] = {"antifleet", "флот.flt", "итоги"};
+    const CommandLine words = splitCommandLine(joinArguments(3, cyrillic));
+    EXPECT_FALSE(words.rejected);
+    EXPECT_EQ(words.resultName, cp866("итоги"));
 }
 
 }  // namespace
