@@ -20,16 +20,7 @@ constexpr std::size_t nameLimit = 8;
 
 bool lineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Half an ulp above FLT_MAX: from here a double rounds to an infinite single.
-constexpr double singleOverflow = 0x1.ffffffp+127;
-
-float nearestSingle(double value) {
-    constexpr float infinity = std::numeric_limits<float>::infinity();
-    if (std::fabs(value) >= singleOverflow) return value > 0 ? infinity : -infinity;
-    return static_cast<float>(value);
-}
-
-float fieldValue(std::string_view field) { return nearestSingle(parseNumber(field)); }
+float fieldValue(std::string_view field) { return parseSingle(field); }
 
 // Each blank starts the next field and is its first character, so "5 6"
 // gives "5" and " 6"; a leading blank leaves field 1 empty.

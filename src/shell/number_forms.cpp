@@ -204,6 +204,29 @@ bool isHexDigit(char c) {
 
 double infinity() { return std::numeric_limits<double>::infinity(); }
 
+// A number's value in both precisions, each rounded once from the text.
+struct Value {
+    double wide = 0;
+    float single = 0;
+};
+
+Value infinite() { return {infinity(), std::numeric_limits<float>::infinity()}; }
+
+// Converts a digit text that from_chars reads in `format`.
+Value convert(const std::string& text, std::chars_format format, bool large) {
+    Value value;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (std::from_chars(first, last, value.wide, format).ec == std::errc::result_out_of_range)
+        value.wide = large ? infinity() : 0;
+    if (std::from_chars(first, last, value.single, format).ec == std::errc::result_out_of_range) {
+        // Beyond a single's range, or below its smallest value.
+        value.single = large ? std::numeric_limits<float>::infinity()
+                             : static_cast<float>(value.wide);
+    }
+    return value;
+}
+
 // Walks a number's characters with the blanks inside it skipped.
 struct Cursor {
     std::string_view text;
@@ -219,19 +242,16 @@ struct Cursor {
 };
 
 // Significant digits (no leading zeros) of a whole number in base 16.
-double hexValue(std::string_view digits) {
+Value hexValue(std::string_view digits) {
     // 256 hex digits are 1024 bits: past the largest double already.
-    if (digits.size() > 256) return infinity();
-    if (digits.empty()) return 0;
-    double value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                        std::chars_format::hex);
-    return result.ec == std::errc() ? value : infinity();
+    if (digits.size() > 256) return infinite();
+    if (digits.empty()) return {};
+    return convert(std::string(digits), std::chars_format::hex, true);
 }
 
 // Octal regrouped into hex digits, so the library rounds it correctly.
-double octalValue(std::string_view digits) {
-    if (digits.size() > 342) return infinity();  // more than 1024 bits
+Value octalValue(std::string_view digits) {
+    if (digits.size() > 342) return infinite();  // more than 1024 bits
     std::string bits;
     bits.reserve(digits.size() * 3 + 3);
     for (const char c : digits) {
@@ -248,10 +268,10 @@ double octalValue(std::string_view digits) {
         hex += "0123456789abcdef"[v];
     }
     const std::size_t first = hex.find_first_not_of('0');
-    return first == std::string::npos ? 0 : hexValue(std::string_view(hex).substr(first));
+    return first == std::string::npos ? Value{} : hexValue(std::string_view(hex).substr(first));
 }
 
-double wholeNumber(Cursor& in, bool hex) {
+Value wholeNumber(Cursor& in, bool hex) {
     std::string digits;
     for (char c = in.peek(); hex ? isHexDigit(c) : isOctalDigit(c); c = in.peek()) {
         if (!(digits.empty() && c == '0') && digits.size() <= 400) digits += c;
@@ -260,7 +280,7 @@ double wholeNumber(Cursor& in, bool hex) {
     return hex ? hexValue(digits) : octalValue(digits);
 }
 
-double decimalNumber(Cursor& in) {
+Value decimalNumber(Cursor& in) {
     // The value is 0.digits x 10^power. Digits past the limit only matter
     // for rounding, so a nonzero one among them is kept as one sticky digit.
     constexpr std::size_t digitLimit = 800;
@@ -290,7 +310,7 @@ double decimalNumber(Cursor& in) {
         }
         in.take();
     }
-    if (!anyDigit) return 0;
+    if (!anyDigit) return {};
 
     const char e = in.peek();
     if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
@@ -309,17 +329,14 @@ double decimalNumber(Cursor& in) {
         power += negativeExponent ? -exponent : exponent;
     }
 
-    if (digits.empty()) return 0;
-    if (power > 400) return infinity();
-    if (power < -400) return 0;
+    if (digits.empty()) return {};
+    if (power > 400) return infinite();
+    if (power < -400) return {};
     std::string number = "0." + digits;
     if (sticky) number += '1';
     number += 'e';
     number += std::to_string(power);
-    double value = 0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) return power > 0 ? infinity() : 0;
-    return value;
+    return convert(number, std::chars_format::general, power > 0);
 }
 
 }  // namespace
@@ -333,9 +350,9 @@ NumberScan scanNumber(std::string_view text) {
     // Blanks count as absent only inside a number, not before its first character.
     const char first = start < text.size() ? text[start] : '\0';
     if (!(isDigit(first) || first == '.' || first == '+' || first == '-' || first == '&'))
-        return NumberScan{0, start};
+        return NumberScan{0, 0, start};
 
-    double value = 0;
+    Value value;
     bool negative = false;
     if (first == '&') {
         in.take();
@@ -356,10 +373,14 @@ NumberScan scanNumber(std::string_view text) {
         }
         value = decimalNumber(in);
     }
-    if (negative && value != 0) value = -value;
-    return NumberScan{value, in.end};
+    // Never -0: the number forms show a negative zero's sign.
+    if (negative && value.wide != 0) value.wide = -value.wide;
+    if (negative && value.single != 0) value.single = -value.single;
+    return NumberScan{value.wide, value.single, in.end};
 }
 
 double parseNumber(std::string_view text) { return scanNumber(text).value; }
+
+float parseSingle(std::string_view text) { return scanNumber(text).single; }
 
 }  // namespace af

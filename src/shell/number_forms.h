@@ -32,6 +32,9 @@ std::string formatUsing(std::string_view pattern, double x);
 // How far a number reaches at the start of a text, and its value.
 struct NumberScan {
     double value = 0;      // +-infinity beyond the range of a double
+    float single = 0;      // the nearest single to the text's value itself, not
+                           // to `value` (no second rounding); +-infinity beyond
+                           // the range of a single
     std::size_t end = 0;   // index of the first character not taken
 };
 
@@ -43,5 +46,7 @@ NumberScan scanNumber(std::string_view text);
 
 // The value of scanNumber; a text without a number gives 0.
 double parseNumber(std::string_view text);
+// The same as the nearest single, for values stored in single precision.
+float parseSingle(std::string_view text);
 
 }  // namespace af

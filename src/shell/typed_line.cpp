@@ -11,15 +11,12 @@ bool onlyCharacters(std::string_view rest, std::string_view allowed) {
     return rest.find_first_not_of(allowed) == std::string_view::npos;
 }
 
-// Half an ulp above FLT_MAX: from here a double rounds to an infinite single.
-constexpr double singleOverflow = 0x1.ffffffp+127;  // 2^128 - 2^103
-
 TypedLine numberLine(std::string_view line, InputKind kind) {
     const NumberScan scan = scanNumber(line);
     if (!onlyCharacters(line.substr(scan.end), " \t")) return TypedLine{LineVerdict::redo, 0, {}};
     if (kind == InputKind::singleNumber) {
-        if (std::fabs(scan.value) >= singleOverflow) return TypedLine{LineVerdict::overflow, 0, {}};
-        return TypedLine{LineVerdict::ok, static_cast<double>(static_cast<float>(scan.value)), {}};
+        if (std::isinf(scan.single)) return TypedLine{LineVerdict::overflow, 0, {}};
+        return TypedLine{LineVerdict::ok, static_cast<double>(scan.single), {}};
     }
     if (std::isinf(scan.value)) return TypedLine{LineVerdict::overflow, 0, {}};
     return TypedLine{LineVerdict::ok, scan.value, {}};

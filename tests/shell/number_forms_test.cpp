@@ -206,6 +206,28 @@ TEST(ParseNumber, Table) {
     for (const Case& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << c.name;
 }
 
+// A value kept as a single is rounded once, from the text, never through a
+// double first: the two roundings disagree next to a single's midpoint.
+TEST(ParseSingle, RoundsTheTextOnce) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float value;
+    };
+    const Case cases[] = {
+        {"just above the midpoint after 1", "1.00000005960464477539062500000001", 0x1.000002p+0f},
+        {"just below it", "1.0000000596046447753906249", 1.0f},
+        {"hex tie to even", "&H1000001", 16777216.0f},
+        {"hex rounds up", "&H1000003", 16777220.0f},
+        {"largest single", "340282356779733661637539395458142568447", FLT_MAX},
+        {"midpoint to infinity", "340282356779733661637539395458142568448",
+         std::numeric_limits<float>::infinity()},
+        {"negative", "-2.5", -2.5f},
+        {"no number", "x", 0.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseSingle(c.text), c.value) << c.name;
+}
+
 TEST(ScanNumber, EndsAfterTheLastCharacterOfTheNumber) {
     struct Case {
         const char* text;
