@@ -58,6 +58,13 @@ KeyDownResult windowKeyDown(WindowKeyboard& keyboard, int scancode, std::uint16_
                 break;
             }
         }
+        // Ctrl with a letter is that letter's control byte, as on a PC
+        // keyboard (Ctrl+A is 1), by the key's place like the Alt keys.
+        const bool ctrlOnly = (modifiers & sdlModCtrl) != 0 &&
+                              (modifiers & (sdlModAlt | sdlModGui)) == 0;
+        const int a = static_cast<int>(SdlScancode::a);
+        if (!result.key && ctrlOnly && scancode >= a && scancode < a + 26)
+            result.key = Key::character(static_cast<std::uint8_t>(scancode - a + 1));
     }
     keyboard.dropText = result.key || result.toggleFullScreen || (modifiers & chordModifiers) != 0;
     return result;
