@@ -11,7 +11,7 @@
 
 #include "fleet/editor.h"
 #include "platform/graphics_display.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace af {
 namespace {

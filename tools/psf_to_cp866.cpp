@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include "design/feasibility.h"
 #include "design/formulas.h"
 #include "design/search.h"
-#include "files/anti_ship_file.h"
-#include "shell/number_forms.h"
-#include "shell/typed_input.h"
+#include "base/number_forms.h"
+#include "base/typed_input.h"
 
 namespace af {
 namespace {
@@ -143,7 +142,6 @@ void runDesignDialogue(Program& program, Display& display) {
         }
         askShip(program, display, n);
     }
-    writeAntiShipFile(program, display);
 }
 
 }  // namespace af

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "fleet/model.h"
+#include "base/model.h"
 
 namespace af {
 

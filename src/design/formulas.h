@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-#include "fleet/model.h"
+#include "base/model.h"
 
 namespace af {
 

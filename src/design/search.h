@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "fleet/model.h"
+#include "base/model.h"
 
 namespace af {
 

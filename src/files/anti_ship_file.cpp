@@ -5,10 +5,9 @@
 #include "design/formulas.h"
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
-#include "shell/end_run.h"
-#include "shell/number_forms.h"
-#include "shell/run_end.h"
-#include "shell/typed_input.h"
+#include "base/number_forms.h"
+#include "base/run_end.h"
+#include "base/typed_input.h"
 
 namespace af {
 namespace {
@@ -58,12 +57,12 @@ std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies, co
 }
 
 void writeAntiShipFile(Program& program, Display& display) {
-    if (!allEntered(program.own)) endRun(display);
+    if (!allEntered(program.own)) return;
     const std::string text = antiShipFileText(program.antiFleet, program.enemies, program.own);
 
     if (!program.commandLine.empty()) {
         replaceFile(placeIgnoringCase(program.resultName + ".anf"), text);
-        endRun(display);
+        return;
     }
 
     // The designs exist only in memory: a name that cannot be written is
@@ -80,7 +79,6 @@ void writeAntiShipFile(Program& program, Display& display) {
             failed = true;
         }
     }
-    endRun(display);
 }
 
 }  // namespace af

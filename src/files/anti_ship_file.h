@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "fleet/model.h"
-#include "shell/display.h"
+#include "base/model.h"
+#include "base/display.h"
 
 namespace af {
 
@@ -20,7 +20,7 @@ std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies, co
 // The end of the design: without all four own techs nothing is written;
 // otherwise RESULT.anf in command-line runs (a failure is the fatal stop),
 // or the name asked with "Save file as " (a failure is shown and the name
-// asked again; an empty name then gives up). Ends the run through endRun.
-[[noreturn]] void writeAntiShipFile(Program& program, Display& display);
+// asked again; an empty name then gives up).
+void writeAntiShipFile(Program& program, Display& display);
 
 }  // namespace af

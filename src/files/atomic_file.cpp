@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "files/os_errors.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

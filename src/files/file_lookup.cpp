@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
-#include "shell/number_forms.h"
-#include "shell/run_end.h"
-#include "shell/typed_input.h"
+#include "base/number_forms.h"
+#include "base/run_end.h"
+#include "base/typed_input.h"
 
 namespace af {
 namespace {

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fleet/model.h"
-#include "shell/display.h"
+#include "base/model.h"
+#include "base/display.h"
 
 namespace af {
 

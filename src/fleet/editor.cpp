@@ -9,10 +9,9 @@
 
 #include "help/advanced_options.h"
 #include "help/help_screen.h"
-#include "shell/cp866.h"
-#include "shell/end_run.h"
-#include "shell/main_screen.h"
-#include "shell/number_forms.h"
+#include "base/cp866.h"
+#include "screen/main_screen.h"
+#include "base/number_forms.h"
 
 namespace af {
 namespace {
@@ -149,7 +148,7 @@ const FieldLayout& fieldLayout(int field) {
 // One pass per poll, the steps in this order: each step sees the key of the
 // poll and the cursor as the steps before it left it (Enter that stores the
 // last own tech is turned into field 5 by the lock of the next pass).
-void runEditor(Program& program, Display& display, const EditorHooks& hooks) {
+EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks) {
     EditorCursor cursor;
     std::optional<int> redHeading;  // none until the first pass
     for (;;) {
@@ -194,11 +193,11 @@ void runEditor(Program& program, Display& display, const EditorHooks& hooks) {
             nextField(display, cursor);
         }
 
-        if (pressed(key, Key::esc.ch)) return;
+        if (pressed(key, Key::esc.ch)) return EditorExit::design;
 
         if (pressed(key, Scan::altA)) showAdvancedOptions(program, display);
         if (pressed(key, Scan::altH)) showHelp(program, display);
-        if (pressed(key, Scan::altQ)) endRun(display);
+        if (pressed(key, Scan::altQ)) return EditorExit::quit;
 
         if (pressed(key, Scan::altI)) {
             program.settings.clever = !program.settings.clever;

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "fleet/model.h"
-#include "shell/display.h"
+#include "base/model.h"
+#include "base/display.h"
 
 namespace af {
 
@@ -48,9 +48,15 @@ struct EditorHooks {
     std::function<void(Program&, Display&)> saveFleet;
 };
 
-// Runs the loop on the drawn main screen, the cursor in field 1, until Esc;
-// text typed and not stored is dropped then. Alt+Q ends the run (RunEnded)
-// and the end of scripted input throws InputEnded, both out of here.
-void runEditor(Program& program, Display& display, const EditorHooks& hooks = {});
+// How the player left the editor.
+enum class EditorExit {
+    design,  // Esc: the fleet goes to the design dialogue
+    quit,    // Alt+Q: straight to the end of the run, nothing designed or saved
+};
+
+// Runs the loop on the drawn main screen, the cursor in field 1, until Esc or
+// Alt+Q; text typed and not stored is dropped then. The end of scripted input
+// throws InputEnded out of here.
+EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks = {});
 
 }  // namespace af

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "shell/main_screen.h"
-#include "shell/number_forms.h"
+#include "screen/main_screen.h"
+#include "base/number_forms.h"
 
 namespace af {
 namespace {

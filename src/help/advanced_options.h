@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "fleet/model.h"
+#include "base/model.h"
 #include "help/option_steps.h"
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -7,7 +7,7 @@
 
 #include "help/help_text.h"
 #include "help/help_view.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 namespace af {
 

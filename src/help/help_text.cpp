@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 

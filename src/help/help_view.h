@@ -3,7 +3,7 @@
 // at both ends can be tested without a display.
 
 #include "help/help_text.h"
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -2,7 +2,7 @@
 // Key steps of the advanced options dialog, apart from its loop so that the
 // bounds and the single-precision stepping can be tested without a display.
 
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -10,7 +10,7 @@
 
 #include "platform/cp866_font.h"
 #include "platform/vga_palette.h"
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/png_writer.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/screen_model.h"
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/key_decoder.h"
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -16,7 +16,7 @@
 #include "platform/key_input.h"
 #include "platform/terminal.h"
 #include "platform/vga_palette.h"
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

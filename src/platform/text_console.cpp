@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/cp866.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

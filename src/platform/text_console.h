@@ -20,7 +20,7 @@
 
 #include "platform/key_input.h"
 #include "platform/terminal.h"
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -11,7 +11,7 @@
 
 #include "platform/window_layout.h"
 #include "platform/window_module.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace fs = std::filesystem;

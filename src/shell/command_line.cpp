@@ -1,6 +1,6 @@
 #include "shell/command_line.h"
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 

@@ -4,7 +4,7 @@
 
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 
 namespace af {
 
@@ -18,7 +18,6 @@ void endRun(Display& display) {
         display.writeLine(std::string(error.what()) + " - forecast.txt");
     }
     display.consumeKey();
-    throw RunEnded{0};
 }
 
 void showFatalError(Display& display, const std::string& message) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 
-// Clears the screen, shows forecast.txt of the current folder, takes a key and
-// ends the run with exit status 0 (by throwing RunEnded to main).
-[[noreturn]] void endRun(Display& display);
+// The last stage of every run that is not stopped: clears the screen, shows
+// forecast.txt of the current folder and takes a key.
+void endRun(Display& display);
 
 // Shows a fatal error's message and "Hit any key to return to system", takes
 // a key; main then exits with status 1.

@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
+#include "base/run_end.h"
 #include "design/dialogue.h"
+#include "files/anti_ship_file.h"
 #include "files/fleet_file.h"
-#include "fleet/editor.h"
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 #include "shell/end_run.h"
-#include "shell/run_end.h"
 
 namespace af {
 namespace {
@@ -26,11 +26,11 @@ int stopFatally(Display& display, const std::string& message) {
 
 }  // namespace
 
-void runFleetEditor(Program& program, Display& display) {
+EditorExit runFleetEditor(Program& program, Display& display) {
     drawMainScreen(display);
     EditorHooks hooks;
     hooks.saveFleet = saveFleetFile;
-    runEditor(program, display, hooks);
+    return runEditor(program, display, hooks);
 }
 
 void startUp(Program& program, Display& display, const CommandLine& words,
@@ -44,7 +44,11 @@ void startUp(Program& program, Display& display, const CommandLine& words,
         assert(runInteractive && "interactive mode needs its stage");
         display.clearScreen();
         display.enterGraphicsMode();
-        runInteractive(program, display);
+        if (runInteractive(program, display) == EditorExit::quit) {
+            // Nothing is designed or saved.
+            endRun(display);
+            return;
+        }
     } else {
         if (words.rejected) {
             // Not fatal: the run goes on with the words as they were split,
@@ -56,6 +60,8 @@ void startUp(Program& program, Display& display, const CommandLine& words,
         readFleetFile(program, display);
     }
     runDesignDialogue(program, display);
+    writeAntiShipFile(program, display);
+    endRun(display);
 }
 
 int runProgram(Program& program, Display& display, const CommandLine& words,
@@ -63,6 +69,7 @@ int runProgram(Program& program, Display& display, const CommandLine& words,
     std::string message;
     try {
         startUp(program, display, words, runInteractive);
+        return 0;
     } catch (const RunEnded& end) {
         return end.exitStatus;
     } catch (const FatalError& failure) {

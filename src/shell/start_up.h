@@ -1,30 +1,35 @@
 #pragma once
 // The run from start to end: start values, the command line's mode, the
-// fleet (from the editor or a fleet file), the design dialogue and the
-// anti-ship file; and the end of the run turned into an exit status.
+// fleet (from the editor or a fleet file), the design dialogue, the
+// anti-ship file and the end of the run, each stage returning to the next;
+// and the endings that leave from the middle turned into an exit status.
 
 #include <functional>
 #include <string>
 
-#include "fleet/model.h"
+#include "base/display.h"
+#include "base/model.h"
+#include "fleet/editor.h"
 #include "shell/command_line.h"
-#include "shell/display.h"
 
 namespace af {
 
-// The interactive stage: draws the main screen and runs the editor until Esc.
-using InteractiveStage = std::function<void(Program&, Display&)>;
+// The interactive stage: draws the main screen and runs the editor until Esc
+// or Alt+Q.
+using InteractiveStage = std::function<EditorExit(Program&, Display&)>;
 
 // The real interactive stage: the main screen, then the editor with Alt+S
 // saving the fleet file.
-void runFleetEditor(Program& program, Display& display);
+EditorExit runFleetEditor(Program& program, Display& display);
 
-// Gives the program its start values and runs the stages in their order.
-// A rejected command line is reported and the run goes on in command-line
-// mode. Interactive mode (empty command line) needs `runInteractive`.
-// Ends by RunEnded (endRun) or FatalError.
-[[noreturn]] void startUp(Program& program, Display& display, const CommandLine& words,
-                          const InteractiveStage& runInteractive);
+// Gives the program its start values and runs the stages in their order:
+// the editor (interactive, empty command line; needs `runInteractive`) or the
+// fleet file, then the design dialogue, the anti-ship file and endRun. A
+// rejected command line is reported and the run goes on in command-line mode.
+// Alt+Q in the editor goes straight to endRun. A stop from the middle of a
+// stage leaves by RunEnded or FatalError.
+void startUp(Program& program, Display& display, const CommandLine& words,
+             const InteractiveStage& runInteractive);
 
 // startUp with its endings turned into the exit status: 0 for an ordinary
 // end; 1 after a fatal error (or a failure of the program itself), whose

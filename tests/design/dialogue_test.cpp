@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_end.h"
+#include "base/run_end.h"
 #include "../support/placed_display.h"
 
 namespace af {
@@ -33,8 +33,7 @@ bool untouched(const AntiShip& a) {
     return true;
 }
 
-// Each run happens in a fresh folder (endRun shows the folder's forecast.txt
-// and the anti-ship file lands there), with the own techs 5, 6, 4, 3; own C
+// Each run happens in a fresh folder, with the own techs 5, 6, 4, 3; own C
 // unset by default, so that no file is asked for.
 class Dialogue : public ::testing::Test {
 protected:
@@ -49,16 +48,11 @@ protected:
         fs::current_path(previous_);
         fs::remove_all(folder_);
     }
-    // The dialogue to its end; the endRun key is typed here.
+    // The dialogue to its end, every typed key used.
     void run(const std::string& keys) {
-        display.type(keys + "\r");
-        try {
-            runDesignDialogue(program, display);
-        } catch (const RunEnded& end) {
-            EXPECT_EQ(end.exitStatus, 0);
-            EXPECT_TRUE(display.keys.empty()) << display.keys.size() << " keys left";
-            return;
-        }
+        display.type(keys);
+        runDesignDialogue(program, display);
+        EXPECT_TRUE(display.keys.empty()) << display.keys.size() << " keys left";
     }
     std::vector<std::string> ships() const { return display.startingWith("Ship #"); }
 
@@ -195,18 +189,10 @@ TEST_F(Dialogue, OnlyCompleteRowsAreAsked) {
     EXPECT_TRUE(untouched(program.antiFleet.row(5)));
 }
 
-TEST_F(Dialogue, WithoutOwnCNoFileIsWritten) {
-    program.commandLine = "FLEET.FLT RESULT";
-    program.resultName = "RESULT";
+TEST_F(Dialogue, WithoutOwnCTheShipIsStillDesigned) {
     program.enemies.row(1) = ship("Guard", guard);
     run("5\r90\r80\r35\r");
     EXPECT_TRUE(rowDesigned(program.antiFleet.row(1)));
-    EXPECT_FALSE(fs::exists("RESULT.anf"));
-
-    program.own.C = 3;
-    display = test::PlacedDisplay{};
-    run("5\r90\r80\r35\r");
-    EXPECT_TRUE(fs::exists("RESULT.anf"));
 }
 
 TEST_F(Dialogue, RowsWithoutAResultAreNamedAndPassed) {

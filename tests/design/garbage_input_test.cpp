@@ -13,8 +13,8 @@
 #include "design/search.h"
 #include "files/anti_ship_file.h"
 #include "files/fleet_file.h"
-#include "shell/number_forms.h"
-#include "shell/typed_line.h"
+#include "base/number_forms.h"
+#include "base/typed_line.h"
 
 namespace af {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/graphics_display.h"
 #include "platform/window_loader.h"
-#include "shell/main_screen.h"
-#include "shell/run_end.h"
+#include "screen/main_screen.h"
+#include "base/run_end.h"
 
 namespace {
 

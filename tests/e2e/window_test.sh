@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$(dirname "$1")" && pwd)
-golden="$here/../shell/golden/main_screen.png"
+golden="$here/../screen/golden/main_screen.png"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$here/xvfb.sh"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "files/atomic_file.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 #include "../support/placed_display.h"
 #include "../support/temp_folder.h"
 
@@ -119,13 +119,12 @@ protected:
         program_.antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
         program_.enemies.row(3).name = "Raider";
     }
-    // Runs writeAntiShipFile to its end; the exit status, or -1 after a
-    // fatal error (whose message goes to `fatal`).
+    // Runs writeAntiShipFile to its end; 0, or -1 after a fatal error (whose
+    // message goes to `fatal`).
     int write(test::PlacedDisplay& display, std::string* fatal = nullptr) {
         try {
             writeAntiShipFile(program_, display);
-        } catch (const RunEnded& end) {
-            return end.exitStatus;
+            return 0;
         } catch (const FatalError& error) {
             if (fatal) *fatal = error.what();
             return -1;
@@ -140,11 +139,9 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
     program_.commandLine = "FLEET.FLT OUT/RESULT";
     program_.resultName = "OUT/RESULT";
     test::PlacedDisplay display;
-    display.type("\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
     EXPECT_EQ(display.count("Save file as "), 0);
-    EXPECT_TRUE(display.keys.empty());  // endRun's key
 }
 
 TEST_F(AntiShipFileInFolder, CommandLineFailureIsFatalAndLeavesNothing) {
@@ -177,9 +174,9 @@ TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
         const char* file;
     };
     const Case cases[] = {
-        {"typed name", "Fleet 1\r\r", "Fleet 1.anf"},
-        {"empty name", "\r\r", ".anf"},
-        {"redo keeps asking", "a,b\rok\r\r", "ok.anf"},
+        {"typed name", "Fleet 1\r", "Fleet 1.anf"},
+        {"empty name", "\r", ".anf"},
+        {"redo keeps asking", "a,b\rok\r", "ok.anf"},
     };
     for (const Case& c : cases) {
         test::PlacedDisplay display;
@@ -203,7 +200,7 @@ TEST_F(AntiShipFileInFolder, NoDesignsStillReplacesTheFile) {
 
 TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
     test::PlacedDisplay display;
-    display.type("nodir/x\rok\r\r");
+    display.type("nodir/x\rok\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
     EXPECT_EQ(display.count("Path not found"), 1);
@@ -212,7 +209,7 @@ TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
 
 TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
     test::PlacedDisplay display;
-    display.type("nodir/x\r\r\r");
+    display.type("nodir/x\r\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
     EXPECT_EQ(entries(), 0u);

@@ -8,8 +8,8 @@
 
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
-#include "shell/cp866.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "base/run_end.h"
 #include "../support/temp_folder.h"
 
 namespace af {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files/atomic_file.h"
-#include "shell/number_forms.h"
-#include "shell/run_end.h"
+#include "base/number_forms.h"
+#include "base/run_end.h"
 #include "../support/script_display.h"
 #include "../support/temp_folder.h"
 

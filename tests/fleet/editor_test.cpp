@@ -12,9 +12,9 @@
 
 #include "../support/scripted_screen.h"
 #include "platform/headless_display.h"
-#include "shell/cp866.h"
-#include "shell/main_screen.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "screen/main_screen.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {
@@ -371,12 +371,13 @@ TEST(Editor, AltSSavesAndBlanksThePromptLine) {
     EXPECT_EQ(test::cellText(run.now(), 28, 30, 40), "xxxx" + std::string(35, ' ') + "x");
 }
 
-TEST(Editor, AltQEndsTheRunWithoutStoring) {
+TEST(Editor, AltQLeavesForTheEndWithoutStoring) {
     test::ScriptedScreen screen;
     Program program;
     screen.script({"5", Key::altQ, enter});
-    EXPECT_THROW(runEditor(program, screen.display), RunEnded);
+    EXPECT_EQ(runEditor(program, screen.display), EditorExit::quit);
     EXPECT_EQ(program.own.D, -1);
+    EXPECT_FALSE(screen.keys.empty()) << "keys after Alt+Q are left for the end";
 }
 
 TEST(Editor, EndOfInputEndsTheEditor) {

@@ -9,8 +9,8 @@
 
 #include "../support/scripted_screen.h"
 #include "recording_display.h"
-#include "shell/main_screen.h"
-#include "shell/run_end.h"
+#include "screen/main_screen.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

@@ -12,9 +12,9 @@
 #include "../support/scripted_screen.h"
 #include "help/help_text.h"
 #include "recording_display.h"
-#include "shell/cp866.h"
-#include "shell/main_screen.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "screen/main_screen.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

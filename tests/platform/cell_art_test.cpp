@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/graphics_display.h"
-#include "shell/cp866.h"
-#include "shell/main_screen.h"
+#include "base/cp866.h"
+#include "screen/main_screen.h"
 
 namespace af {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {

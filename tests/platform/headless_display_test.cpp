@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_end.h"
+#include "base/run_end.h"
 #include "../support/pipe.h"
 
 namespace af {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

@@ -25,8 +25,8 @@
 #include "platform/graphics_display.h"
 #include "platform/key_decoder.h"
 #include "platform/vga_palette.h"
-#include "shell/cp866.h"
-#include "shell/main_screen.h"
+#include "base/cp866.h"
+#include "screen/main_screen.h"
 
 namespace af {
 namespace {

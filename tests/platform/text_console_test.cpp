@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/cp866.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "base/run_end.h"
 #include "print_key.h"
 #include "../support/pipe.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

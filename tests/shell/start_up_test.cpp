@@ -10,7 +10,7 @@
 #include <string>
 
 #include "files/atomic_file.h"
-#include "shell/run_end.h"
+#include "base/run_end.h"
 #include "../support/placed_display.h"
 #include "../support/temp_folder.h"
 
@@ -72,6 +72,7 @@ TEST_F(StartUp, InteractiveStageSeesStartValuesThenTheDialogueFollows) {
         d.writeText("editor");
         p.own = TechLevels{5, 6, 4, 3};
         p.enemies.row(2) = EnemyShip{"Guard", 10, 1, 8, 12, 0, 1, TechLevels{3, 3, 3, 3}};
+        return EditorExit::design;
     };
     display.type("5\r90\r80\r35\rfleet\r\r");
     EXPECT_EQ(runProgram(program, display, splitCommandLine("   "), editor), 0);
@@ -97,11 +98,12 @@ TEST_F(StartUp, EndingsBecomeExitStatuses) {
         {"no fleet file name", "result", "\r", {}, 1, "Bad file name or number"},
         {"input ends at Speed=", "example.flt result", "", {}, 1, "Input past end of file"},
         {"input ends at M=", "example.flt result", "5\r90\r80\r", {}, 1, "Input past end of file"},
-        {"the program's own failure", "", "", [](Program&, Display&) { throw std::logic_error("x"); },
+        {"the program's own failure", "", "", [](Program&, Display&) -> EditorExit { throw std::logic_error("x"); },
          1, "Internal error: x"},
-        {"out of memory", "", "", [](Program&, Display&) { throw std::bad_alloc(); }, 1,
+        {"out of memory", "", "", [](Program&, Display&) -> EditorExit { throw std::bad_alloc(); }, 1,
          "Out of memory"},
-        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { throw RunEnded{0}; }, 0, nullptr},
+        {"window closed in the editor", "", "", [](Program&, Display&) -> EditorExit { throw RunEnded{0}; }, 0, nullptr},
+        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { return EditorExit::quit; }, 0, nullptr},
     };
     for (const Case& c : cases) {
         Program p;

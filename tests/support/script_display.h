@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/display.h"
-#include "shell/run_end.h"
+#include "base/display.h"
+#include "base/run_end.h"
 
 namespace af::test {
 

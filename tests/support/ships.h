@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "fleet/model.h"
+#include "base/model.h"
 
 namespace af::test {
 

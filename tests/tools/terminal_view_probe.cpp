@@ -7,8 +7,8 @@
 
 #include "platform/graphics_display.h"
 #include "platform/terminal_view.h"
-#include "shell/main_screen.h"
-#include "shell/run_end.h"
+#include "screen/main_screen.h"
+#include "base/run_end.h"
 
 int main() {
     std::string problem;

@@ -1,4 +1,4 @@
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/graphics_display.h"
 #include "platform/png_writer.h"
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {
@@ -202,7 +202,7 @@ TEST(MainScreen, RedrawMenuPanelClearsExactlyItsRectangle) {
 }
 
 TEST_F(StartScreen, MatchesTheGoldenScreen) {
-    const std::filesystem::path golden = std::filesystem::path(ANTIFLEET_SOURCE_DIR) / "tests/shell/golden/main_screen.png";
+    const std::filesystem::path golden = std::filesystem::path(ANTIFLEET_SOURCE_DIR) / "tests/screen/golden/main_screen.png";
     if (std::getenv("ANTIFLEET_UPDATE_GOLDEN") != nullptr) {
         const std::optional<std::vector<std::uint8_t>> png = encodePng(display.screen());
         ASSERT_TRUE(png);

@@ -1,4 +1,4 @@
-#include "shell/typed_input.h"
+#include "base/typed_input.h"
 
 #include <cstddef>
 #include <cstdint>

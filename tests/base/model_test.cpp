@@ -1,4 +1,4 @@
-#include "fleet/model.h"
+#include "base/model.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/display.h"
+#include "base/display.h"
 
 namespace af {
 

@@ -1,8 +1,8 @@
-#include "shell/main_screen.h"
+#include "screen/main_screen.h"
 
 #include <string>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

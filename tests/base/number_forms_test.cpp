@@ -1,4 +1,4 @@
-#include "shell/number_forms.h"
+#include "base/number_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@
 
 namespace af {
 
-// The ordinary end of a run (after endRun has shown forecast.txt).
+// The run stops at once with this status, from the middle of whatever stage
+// is running (the window closed). Stages that end normally return instead.
 struct RunEnded {
     int exitStatus = 0;
 };

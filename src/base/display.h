@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/keys.h"
+#include "base/keys.h"
 
 namespace af {
 

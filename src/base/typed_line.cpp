@@ -1,8 +1,8 @@
-#include "shell/typed_line.h"
+#include "base/typed_line.h"
 
 #include <cmath>
 
-#include "shell/number_forms.h"
+#include "base/number_forms.h"
 
 namespace af {
 namespace {

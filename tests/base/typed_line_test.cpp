@@ -1,11 +1,11 @@
-#include "shell/typed_line.h"
+#include "base/typed_line.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <string>
 
-#include "shell/cp866.h"
+#include "base/cp866.h"
 
 namespace af {
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/typed_input.h"
+#include "base/typed_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/cp866.h"
-#include "shell/run_end.h"
+#include "base/cp866.h"
+#include "base/run_end.h"
 #include "../support/script_display.h"
 
 namespace af {

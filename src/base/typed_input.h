@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/display.h"
-#include "shell/typed_line.h"
+#include "base/display.h"
+#include "base/typed_line.h"
 
 namespace af {
 
