@@ -37,7 +37,9 @@ struct Design {
 // Enemy D 50, A 1, W 40, S 60, C 0, techs 1, 2, 2, 1; own techs all 1;
 // Speed 15, Ver_def 80, Ver_at 80, M 2000; clever off: 874 units of drive.
 Design limitDesign() {
-    return {enemyShip(50, 1, 40, 60, 0, {1, 2, 2, 1}), {1, 1, 1, 1}, {false, 50, 0.025f},
+    return {enemyShip(50, 1, 40, 60, 0, {1, 2, 2, 1}),
+            {1, 1, 1, 1},
+            {false, 50, 0.025f},
             {15, 80, 80, 2000}};
 }
 
@@ -118,22 +120,27 @@ Design withOwn(Design design, TechLevels own) {
 // Enemy defence so high that the anti-ship's single mass no longer counts
 // units of drive.
 Design heavyDesign() {
-    return {enemyShip(10, 1, 5, 1e9f, 0, {1, 2, 1, 1}), {1, 0.01f, 1, 1}, {false, 100, 0.025f},
+    return {enemyShip(10, 1, 5, 1e9f, 0, {1, 2, 1, 1}),
+            {1, 0.01f, 1, 1},
+            {false, 100, 0.025f},
             {inf, 80, 80, 1e9f}};
 }
 
 // Runs the whole way to maxDrive with a cube root per unit.
 BENCHMARK_CAPTURE(BM_Pathological, unreachable_speed_limit_100,
-                  withSettings(withRequest(limitDesign(), {20, 80, 80, 2000}), {false, 100, 0.025f}))
+                  withSettings(withRequest(limitDesign(), {20, 80, 80, 2000}),
+                               {false, 100, 0.025f}))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pathological, infinite_speed_limit_100,
-                  withSettings(withRequest(limitDesign(), {inf, 80, 80, 2000}), {false, 100, 0.025f}))
+                  withSettings(withRequest(limitDesign(), {inf, 80, 80, 2000}),
+                               {false, 100, 0.025f}))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pathological, own_D_0_limit_100,
                   withSettings(withOwn(limitDesign(), {0, 1, 1, 1}), {false, 100, 0.025f}))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Pathological, infinite_drive_limit,
-                  withSettings(withRequest(limitDesign(), {inf, 80, 80, 2000}), {false, inf, 0.025f}))
+                  withSettings(withRequest(limitDesign(), {inf, 80, 80, 2000}),
+                               {false, inf, 0.025f}))
     ->Unit(benchmark::kMillisecond);
 // Settles at once and runs to maxDrive without cube roots.
 BENCHMARK_CAPTURE(BM_Pathological, heavy_ship_unreachable_speed, heavyDesign())
@@ -145,11 +152,15 @@ BENCHMARK_CAPTURE(BM_Pathological, own_techs_not_entered, withOwn(limitDesign(),
 BENCHMARK_CAPTURE(BM_Pathological, own_techs_0, withOwn(limitDesign(), {0, 0, 0, 0}));
 BENCHMARK_CAPTURE(BM_Pathological, nan_request, withRequest(limitDesign(), {nan, nan, nan, nan}));
 BENCHMARK_CAPTURE(BM_Pathological, infinite_enemy,
-                  Design{enemyShip(inf, inf, inf, inf, inf, {inf, inf, inf, inf}), {1, 1, 1, 1},
-                         {false, 50, 0.025f}, {15, 80, 80, 2000}});
+                  Design{enemyShip(inf, inf, inf, inf, inf, {inf, inf, inf, inf}),
+                         {1, 1, 1, 1},
+                         {false, 50, 0.025f},
+                         {15, 80, 80, 2000}});
 BENCHMARK_CAPTURE(BM_Pathological, negative_enemy,
-                  Design{enemyShip(-50, -1, -40, -60, 0, {-1, -2, -2, -1}), {1, 1, 1, 1},
-                         {false, 50, 0.025f}, {15, 80, 80, 2000}});
+                  Design{enemyShip(-50, -1, -40, -60, 0, {-1, -2, -2, -1}),
+                         {1, 1, 1, 1},
+                         {false, 50, 0.025f},
+                         {15, 80, 80, 2000}});
 
 }  // namespace
 }  // namespace af

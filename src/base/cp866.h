@@ -25,7 +25,9 @@ std::string cp866ToUtf8(std::string_view cp866);
 std::string utf8ToCp866(std::string_view utf8);
 
 // A UTF-8 source literal as code page 866 bytes.
-inline std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }
+inline std::string cp866(std::string_view utf8) {
+    return utf8ToCp866(utf8);
+}
 
 // Appends the UTF-8 form of one character.
 void appendUtf8(std::string& out, char32_t character);

@@ -21,8 +21,8 @@ enum class Scan : std::uint8_t {
 };
 
 struct Key {
-    std::uint8_t ch = 0;          // the character; 0 for an extended key
-    Scan scan = Scan::none;       // only when ch is 0
+    std::uint8_t ch = 0;     // the character; 0 for an extended key
+    Scan scan = Scan::none;  // only when ch is 0
 
     bool extended() const { return ch == 0; }
     bool is(Scan s) const { return ch == 0 && scan == s; }

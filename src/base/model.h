@@ -16,7 +16,9 @@ inline constexpr int fleetRows = 19;
 inline constexpr int enemyColumns = 10;
 inline constexpr int antiShipColumns = 8;
 
-inline bool isEntered(float value) { return value != notEntered; }
+inline bool isEntered(float value) {
+    return value != notEntered;
+}
 
 struct TechLevels {
     float D = notEntered;  // drive

@@ -109,7 +109,9 @@ std::string numberToText(float x) {
     return out;
 }
 
-std::string formatNumber(float x) { return numberToText(x) + ' '; }
+std::string formatNumber(float x) {
+    return numberToText(x) + ' ';
+}
 
 std::string formatUsing(std::string_view pattern, double x) {
     std::size_t m = 0;
@@ -195,14 +197,22 @@ std::string formatUsing(std::string_view pattern, double x) {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
 bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-double infinity() { return std::numeric_limits<double>::infinity(); }
+double infinity() {
+    return std::numeric_limits<double>::infinity();
+}
 
 // A number's value in both precisions, each rounded once from the text.
 struct Value {
@@ -210,7 +220,9 @@ struct Value {
     float single = 0;
 };
 
-Value infinite() { return {infinity(), std::numeric_limits<float>::infinity()}; }
+Value infinite() {
+    return {infinity(), std::numeric_limits<float>::infinity()};
+}
 
 // Converts a digit text that from_chars reads in `format`.
 Value convert(const std::string& text, std::chars_format format, bool large) {
@@ -221,8 +233,8 @@ Value convert(const std::string& text, std::chars_format format, bool large) {
         value.wide = large ? infinity() : 0;
     if (std::from_chars(first, last, value.single, format).ec == std::errc::result_out_of_range) {
         // Beyond a single's range, or below its smallest value.
-        value.single = large ? std::numeric_limits<float>::infinity()
-                             : static_cast<float>(value.wide);
+        value.single =
+            large ? std::numeric_limits<float>::infinity() : static_cast<float>(value.wide);
     }
     return value;
 }
@@ -379,8 +391,12 @@ NumberScan scanNumber(std::string_view text) {
     return NumberScan{value.wide, value.single, in.end};
 }
 
-double parseNumber(std::string_view text) { return scanNumber(text).value; }
+double parseNumber(std::string_view text) {
+    return scanNumber(text).value;
+}
 
-float parseSingle(std::string_view text) { return scanNumber(text).single; }
+float parseSingle(std::string_view text) {
+    return scanNumber(text).single;
+}
 
 }  // namespace af

@@ -31,11 +31,11 @@ std::string formatUsing(std::string_view pattern, double x);
 
 // How far a number reaches at the start of a text, and its value.
 struct NumberScan {
-    double value = 0;      // +-infinity beyond the range of a double
-    float single = 0;      // the nearest single to the text's value itself, not
-                           // to `value` (no second rounding); +-infinity beyond
-                           // the range of a single
-    std::size_t end = 0;   // index of the first character not taken
+    double value = 0;     // +-infinity beyond the range of a double
+    float single = 0;     // the nearest single to the text's value itself, not
+                          // to `value` (no second rounding); +-infinity beyond
+                          // the range of a single
+    std::size_t end = 0;  // index of the first character not taken
 };
 
 // Leading spaces, tabs and line feeds skipped; then sign, digits, point,

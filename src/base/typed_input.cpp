@@ -40,14 +40,14 @@ TypedValue readInput(Display& display, std::string_view prompt, bool askMark, In
         if (askMark) display.writeText("? ");
         const TypedLine typed = interpretTypedLine(readLine(display), kind);
         switch (typed.verdict) {
-        case LineVerdict::ok:
-            return TypedValue{typed.number, typed.text};
-        case LineVerdict::overflow:
-            display.writeLine("Overflow");
-            [[fallthrough]];
-        case LineVerdict::redo:
-            display.writeLine("Redo from start");
-            break;
+            case LineVerdict::ok:
+                return TypedValue{typed.number, typed.text};
+            case LineVerdict::overflow:
+                display.writeLine("Overflow");
+                [[fallthrough]];
+            case LineVerdict::redo:
+                display.writeLine("Redo from start");
+                break;
         }
     }
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_forms.h"
+#include "base/typed_input.h"
 #include "design/feasibility.h"
 #include "design/formulas.h"
 #include "design/search.h"
-#include "base/number_forms.h"
-#include "base/typed_input.h"
 
 namespace af {
 namespace {
@@ -19,7 +19,9 @@ constexpr float okFreeMass = 3.0f;
 
 // Row 7 and the answer row of "Do you want" are blanked with 30 blanks, as
 // far as the old screen's texts there reach.
-std::string eraser() { return std::string(30, ' '); }
+std::string eraser() {
+    return std::string(30, ' ');
+}
 
 void showShipNumber(Display& display, int n) {
     std::string number = numberToText(static_cast<float>(n));
@@ -62,8 +64,8 @@ std::optional<DesignRequest> readRequest(Display& display) {
     for (const Entry& entry : {Entry{"Ver_def=", request.Ver_def}, Entry{"Ver_at=", request.Ver_at},
                                Entry{"M=", request.M}}) {
         // A single kind delivers a value already rounded to float.
-        entry.value =
-            static_cast<float>(readInput(display, entry.prompt, false, InputKind::singleNumber).number);
+        entry.value = static_cast<float>(
+            readInput(display, entry.prompt, false, InputKind::singleNumber).number);
         if (entry.value == leaveShip) return std::nullopt;
     }
     return request;
@@ -109,9 +111,11 @@ void askShip(Program& program, Display& display, int n) {
                 showMass(display, result.mass);
                 display.moveCursor(19, 1);
                 display.writeLine(
-                    "OK!, but if you want, you can add some modules - there is free mass on the ship");
+                    "OK!, but if you want, you can add some modules - there is free mass on the "
+                    "ship");
                 display.moveCursor(20, 30);
-                const std::string answer = readInput(display, "Do you want", true, InputKind::text).text;
+                const std::string answer =
+                    readInput(display, "Do you want", true, InputKind::text).text;
                 display.moveCursor(20, 30);
                 display.writeLine(eraser());
                 if (answer == "Y" || answer == "y") continue;

@@ -4,8 +4,8 @@
 // verdict. Rows 1 to 20 of the screen only, so it
 // fits a 25-row text screen as well as the 30-row graphics one.
 
-#include "base/model.h"
 #include "base/display.h"
+#include "base/model.h"
 
 namespace af {
 

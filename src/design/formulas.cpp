@@ -17,9 +17,13 @@ double defenceStrength(const EnemyShip& ship) {
     return defenceStrength(ship.S, ship.tech.S, enemyMass(ship));
 }
 
-double attackStrength(double weaponMass, double weaponsTech) { return weaponMass * weaponsTech; }
+double attackStrength(double weaponMass, double weaponsTech) {
+    return weaponMass * weaponsTech;
+}
 
-double attackStrength(const EnemyShip& ship) { return attackStrength(ship.W, ship.tech.W); }
+double attackStrength(const EnemyShip& ship) {
+    return attackStrength(ship.W, ship.tech.W);
+}
 
 double chanceFactor(float p) {
     const double l = std::log(chanceScale);
@@ -42,7 +46,9 @@ double requiredDefence(const EnemyShip& ship, float q) {
     return attackStrength(ship) * chanceFactor(q);
 }
 
-double weaponMassFor(double attack, float ownW) { return attack / ownW; }
+double weaponMassFor(double attack, float ownW) {
+    return attack / ownW;
+}
 
 float antiShipMass(const AntiShip& ship) {
     float mass = 0.0f;

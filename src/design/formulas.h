@@ -25,10 +25,14 @@ inline constexpr double speedFactor = 20.0;
 inline constexpr double percentDivisor = 100.0;
 
 // Rounds a double to single precision: the "stored as single" of the model.
-inline float single(double value) { return static_cast<float>(value); }
+inline float single(double value) {
+    return static_cast<float>(value);
+}
 
 // 30^t, the reference mass's cube root in the defence formula.
-inline double referenceRoot() { return std::pow(referenceMass, cubeRootExponent); }
+inline double referenceRoot() {
+    return std::pow(referenceMass, cubeRootExponent);
+}
 
 // D + S + C + W + W*(A-1)/2: the first attack costs W, each further one W/2.
 float enemyMass(const EnemyShip& ship);

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "design/formulas.h"
-#include "files/atomic_file.h"
-#include "files/file_lookup.h"
 #include "base/number_forms.h"
 #include "base/run_end.h"
 #include "base/typed_input.h"
+#include "design/formulas.h"
+#include "files/atomic_file.h"
+#include "files/file_lookup.h"
 
 namespace af {
 namespace {
@@ -45,7 +45,8 @@ void addRecord(std::string& text, const AntiShip& ship, const TechLevels& own) {
 
 }  // namespace
 
-std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies, const TechLevels& own) {
+std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies,
+                             const TechLevels& own) {
     std::string text;
     for (int n = 1; n <= fleetRows; ++n) {
         AntiShip& ship = antiFleet.row(n);

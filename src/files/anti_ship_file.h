@@ -7,15 +7,16 @@
 
 #include <string>
 
-#include "base/model.h"
 #include "base/display.h"
+#include "base/model.h"
 
 namespace af {
 
 // Names every designed row "ANTI_" + its enemy's name without leading blanks
 // and returns the file's text (CR LF line ends; empty without designed rows).
 // Mass, speed and defence are worked out from each row and the own techs.
-std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies, const TechLevels& own);
+std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies,
+                             const TechLevels& own);
 
 // The end of the design: without all four own techs nothing is written;
 // otherwise RESULT.anf in command-line runs (a failure is the fatal stop),

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "files/atomic_file.h"
-#include "files/file_lookup.h"
 #include "base/number_forms.h"
 #include "base/run_end.h"
 #include "base/typed_input.h"
+#include "files/atomic_file.h"
+#include "files/file_lookup.h"
 
 namespace af {
 namespace {
@@ -18,9 +18,13 @@ constexpr std::size_t headSkip = 9;    // "Your tech"
 constexpr std::size_t fleetSkip = 13;  // CR LF "Enemy fleet" CR LF
 constexpr std::size_t nameLimit = 8;
 
-bool lineEnd(char c) { return c == '\r' || c == '\n'; }
+bool lineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
-float fieldValue(std::string_view field) { return parseSingle(field); }
+float fieldValue(std::string_view field) {
+    return parseSingle(field);
+}
 
 // Each blank starts the next field and is its first character, so "5 6"
 // gives "5" and " 6"; a leading blank leaves field 1 empty.

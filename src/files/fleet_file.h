@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/model.h"
 #include "base/display.h"
+#include "base/model.h"
 
 namespace af {
 

@@ -17,20 +17,26 @@ std::string fileErrorMessage(int error, FileAction action, const std::string& pa
                 return "File not found";
             return "Path not found";
         }
-        case ENOTDIR: return "Path not found";
+        case ENOTDIR:
+            return "Path not found";
         case EACCES:
         case EPERM:
-        case EROFS: return "Permission denied";
+        case EROFS:
+            return "Permission denied";
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-        case EFBIG: return "Disk full";
-        case EIO: return "Device I/O error";
+        case EFBIG:
+            return "Disk full";
+        case EIO:
+            return "Device I/O error";
         case ENAMETOOLONG:
         case EINVAL:
-        case EILSEQ: return "Bad file name";
-        default: return "Path/File access error";
+        case EILSEQ:
+            return "Bad file name";
+        default:
+            return "Path/File access error";
     }
 }
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/cp866.h"
+#include "base/number_forms.h"
 #include "help/advanced_options.h"
 #include "help/help_screen.h"
-#include "base/cp866.h"
 #include "screen/main_screen.h"
-#include "base/number_forms.h"
 
 namespace af {
 namespace {

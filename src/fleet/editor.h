@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "base/model.h"
 #include "base/display.h"
+#include "base/model.h"
 
 namespace af {
 

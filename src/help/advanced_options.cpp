@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "screen/main_screen.h"
 #include "base/number_forms.h"
+#include "screen/main_screen.h"
 
 namespace af {
 namespace {

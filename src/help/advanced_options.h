@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/display.h"
 #include "base/model.h"
 #include "help/option_steps.h"
-#include "base/display.h"
 
 namespace af {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The help screen in the menu panel: the help text, a page at a time.
 
-#include "base/model.h"
 #include "base/display.h"
+#include "base/model.h"
 
 namespace af {
 

@@ -2,8 +2,8 @@
 // Scrolling of the help page, apart from the help loop so that the clamping
 // at both ends can be tested without a display.
 
-#include "help/help_text.h"
 #include "base/keys.h"
+#include "help/help_text.h"
 
 namespace af {
 

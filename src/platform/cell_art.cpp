@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
 #include "platform/cp866_font.h"
 #include "platform/vga_palette.h"
-#include "base/cp866.h"
 
 namespace af {
 namespace {

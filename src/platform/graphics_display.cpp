@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/png_writer.h"
 #include "base/run_end.h"
+#include "platform/png_writer.h"
 
 namespace af {
 namespace {
@@ -18,14 +18,30 @@ constexpr int pollTimeout_ms = 20;
 GraphicsDisplay::GraphicsDisplay(Presenter presenter, std::filesystem::path screenshotFolder)
     : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {}
 
-void GraphicsDisplay::enterGraphicsMode() { af::clearScreen(screen_); }
-void GraphicsDisplay::clearScreen() { af::clearScreen(screen_); }
-void GraphicsDisplay::moveCursor(int row, int column) { af::moveCursor(screen_, row, column); }
-CellPosition GraphicsDisplay::cursor() const { return screen_.cursor; }
-void GraphicsDisplay::setColour(int colour) { af::setColour(screen_, colour); }
-void GraphicsDisplay::writeText(std::string_view text) { af::writeText(screen_, text); }
-void GraphicsDisplay::writeLine(std::string_view text) { af::writeLine(screen_, text); }
-void GraphicsDisplay::rubOut() { af::rubOut(screen_); }
+void GraphicsDisplay::enterGraphicsMode() {
+    af::clearScreen(screen_);
+}
+void GraphicsDisplay::clearScreen() {
+    af::clearScreen(screen_);
+}
+void GraphicsDisplay::moveCursor(int row, int column) {
+    af::moveCursor(screen_, row, column);
+}
+CellPosition GraphicsDisplay::cursor() const {
+    return screen_.cursor;
+}
+void GraphicsDisplay::setColour(int colour) {
+    af::setColour(screen_, colour);
+}
+void GraphicsDisplay::writeText(std::string_view text) {
+    af::writeText(screen_, text);
+}
+void GraphicsDisplay::writeLine(std::string_view text) {
+    af::writeLine(screen_, text);
+}
+void GraphicsDisplay::rubOut() {
+    af::rubOut(screen_);
+}
 
 void GraphicsDisplay::drawLine(int x1, int y1, int x2, int y2, int colour) {
     af::drawLine(screen_, x1, y1, x2, y2, colour);
@@ -42,7 +58,9 @@ void GraphicsDisplay::drawCircle(int x, int y, int radius, int colour) {
 void GraphicsDisplay::drawArc(int x, int y, int radius, int colour, double from, double to) {
     af::drawArc(screen_, x, y, radius, colour, from, to);
 }
-void GraphicsDisplay::fillArea(int x, int y, int colour) { af::fillArea(screen_, x, y, colour); }
+void GraphicsDisplay::fillArea(int x, int y, int colour) {
+    af::fillArea(screen_, x, y, colour);
+}
 
 void GraphicsDisplay::presentChanges() {
     if (screen_.dirty.none()) return;
@@ -66,9 +84,12 @@ std::optional<Key> GraphicsDisplay::pollKey() {
     presentChanges();
     const KeyRead read = readKey(pollTimeout_ms);
     switch (read.status) {
-        case KeyReadStatus::key: return read.key;
-        case KeyReadStatus::none: return std::nullopt;
-        case KeyReadStatus::ended: throw InputEnded();
+        case KeyReadStatus::key:
+            return read.key;
+        case KeyReadStatus::none:
+            return std::nullopt;
+        case KeyReadStatus::ended:
+            throw InputEnded();
     }
     return std::nullopt;
 }

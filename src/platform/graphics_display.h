@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/screen_model.h"
 #include "base/display.h"
+#include "platform/screen_model.h"
 
 namespace af {
 

@@ -12,8 +12,7 @@ namespace {
 // Keys from a terminal (raw while the display lives) or a pipe.
 struct FdKeyReader {
     explicit FdKeyReader(int fd)
-        : inputFd(fd),
-          input(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+        : inputFd(fd), input(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
         if (input.mode() == KeyDecoderMode::terminal) modes.enterRawMode(fd);
     }
 

@@ -32,9 +32,8 @@ struct SequenceKey {
     Key key;
 };
 constexpr SequenceKey csiKeys[] = {
-    {"", 'A', Key::up},     {"1", 'A', Key::up},      {"", 'B', Key::down},
-    {"1", 'B', Key::down},  {"5", '~', Key::pgUp},    {"6", '~', Key::pgDn},
-    {"24", '~', Key::f12},
+    {"", 'A', Key::up},    {"1", 'A', Key::up},   {"", 'B', Key::down},  {"1", 'B', Key::down},
+    {"5", '~', Key::pgUp}, {"6", '~', Key::pgDn}, {"24", '~', Key::f12},
 };
 // ESC O final (cursor keys in application mode).
 constexpr SequenceKey ss3Keys[] = {
@@ -42,9 +41,15 @@ constexpr SequenceKey ss3Keys[] = {
     {"", 'B', Key::down},
 };
 
-bool isParameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
-bool isIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
-bool isFinal(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool isParameter(std::uint8_t byte) {
+    return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediate(std::uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinal(std::uint8_t byte) {
+    return byte >= 0x40 && byte <= 0x7E;
+}
 
 }  // namespace
 
@@ -70,12 +75,20 @@ std::optional<Key> KeyDecoder::endOfInput() {
 
 void KeyDecoder::take(std::uint8_t byte, std::vector<Key>& keys) {
     switch (state_) {
-        case State::ground: ground(byte, keys); break;
-        case State::escape: escape(byte, keys); break;
+        case State::ground:
+            ground(byte, keys);
+            break;
+        case State::escape:
+            escape(byte, keys);
+            break;
         case State::csi:
         case State::linuxFunction:
-        case State::ss3: sequence(byte, keys); break;
-        case State::utf8: utf8(byte, keys); break;
+        case State::ss3:
+            sequence(byte, keys);
+            break;
+        case State::utf8:
+            utf8(byte, keys);
+            break;
     }
 }
 

@@ -21,10 +21,10 @@ void KeyInput::end() {
 int KeyInput::waitLimit(int wait_ms, Clock::time_point now) const {
     if (!escapeDeadline_) return wait_ms;
     const auto left = *escapeDeadline_ - now;
-    const int left_ms = left <= Clock::duration::zero()
-                            ? 0
-                            : static_cast<int>(
-                                  std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    const int left_ms =
+        left <= Clock::duration::zero()
+            ? 0
+            : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
     return wait_ms < 0 ? left_ms : std::min(wait_ms, left_ms);
 }
 

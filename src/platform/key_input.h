@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/key_decoder.h"
 #include "base/keys.h"
+#include "platform/key_decoder.h"
 
 namespace af {
 

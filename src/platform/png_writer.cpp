@@ -48,12 +48,13 @@ std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen) {
     }
     png_image image = describeScreen();
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, screen.pixels.data(), screenWidth, colourMap.data()))
+    if (!png_image_write_get_memory_size(image, size, 0, screen.pixels.data(), screenWidth,
+                                         colourMap.data()))
         return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
     image = describeScreen();
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, screen.pixels.data(), screenWidth,
-                                   colourMap.data()))
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, screen.pixels.data(),
+                                   screenWidth, colourMap.data()))
         return std::nullopt;
     bytes.resize(size);
     return bytes;
@@ -82,7 +83,8 @@ ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem
         }
         return {path, {}};
     }
-    return {std::nullopt, (folder / "antifleet-999.png").string() + ": no free screenshot name left"};
+    return {std::nullopt,
+            (folder / "antifleet-999.png").string() + ": no free screenshot name left"};
 }
 
 PngReadResult readPng(const std::filesystem::path& file) {
@@ -106,7 +108,8 @@ PngReadResult readPng(const std::filesystem::path& file) {
         std::optional<std::uint8_t> number;
         for (std::size_t c = 0; c < paletteSize; ++c)
             if (vgaPalette()[c] == pixel) number = static_cast<std::uint8_t>(c);
-        if (!number) return {std::nullopt, file.string() + ": a pixel outside the 16-colour palette"};
+        if (!number)
+            return {std::nullopt, file.string() + ": a pixel outside the 16-colour palette"};
         result.colours[i] = *number;
     }
     return {std::move(result), {}};

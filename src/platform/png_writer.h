@@ -22,7 +22,8 @@ struct ScreenshotResult {
 
 // Writes the next free antifleet-001.png, antifleet-002.png, ... in `folder`;
 // an existing file is never overwritten, even by a program running beside.
-ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder = ".");
+ScreenshotResult saveScreenshot(const ScreenModel& screen,
+                                const std::filesystem::path& folder = ".");
 
 struct PngImage {
     int width = 0;

@@ -14,11 +14,17 @@ namespace {
 // Line and circle arithmetic on full-range ints needs more than 64 bits.
 __extension__ using Wide = __int128;
 
-std::uint8_t colourNumber(int colour) { return static_cast<std::uint8_t>(colour & 15); }
+std::uint8_t colourNumber(int colour) {
+    return static_cast<std::uint8_t>(colour & 15);
+}
 
-bool onScreen(long long x, long long y) { return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight; }
+bool onScreen(long long x, long long y) {
+    return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
+}
 
-std::size_t pixelIndex(long long x, long long y) { return static_cast<std::size_t>(y * screenWidth + x); }
+std::size_t pixelIndex(long long x, long long y) {
+    return static_cast<std::size_t>(y * screenWidth + x);
+}
 
 void markCell(ScreenModel& screen, long long x, long long y) {
     screen.dirty.set(static_cast<std::size_t>((y / glyphHeight) * screenColumns + x / glyphWidth));
@@ -88,7 +94,9 @@ void moveCursor(ScreenModel& screen, int row, int column) {
     screen.cursor.column = std::clamp(column, 1, screenColumns);
 }
 
-void setColour(ScreenModel& screen, int colour) { screen.colour = colourNumber(colour); }
+void setColour(ScreenModel& screen, int colour) {
+    screen.colour = colourNumber(colour);
+}
 
 void writeText(ScreenModel& screen, std::string_view text) {
     const std::size_t room = static_cast<std::size_t>(screenColumns + 1 - screen.cursor.column);
@@ -120,8 +128,10 @@ void rubOut(ScreenModel& screen) {
 
 void scrollUp(ScreenModel& screen) {
     const std::size_t rowPixels = static_cast<std::size_t>(screenWidth * glyphHeight);
-    std::memmove(screen.pixels.data(), screen.pixels.data() + rowPixels, screen.pixels.size() - rowPixels);
-    std::fill(screen.pixels.end() - static_cast<std::ptrdiff_t>(rowPixels), screen.pixels.end(), std::uint8_t{0});
+    std::memmove(screen.pixels.data(), screen.pixels.data() + rowPixels,
+                 screen.pixels.size() - rowPixels);
+    std::fill(screen.pixels.end() - static_cast<std::ptrdiff_t>(rowPixels), screen.pixels.end(),
+              std::uint8_t{0});
     std::move(screen.cells.begin() + screenColumns, screen.cells.end(), screen.cells.begin());
     std::fill(screen.cells.end() - screenColumns, screen.cells.end(), std::nullopt);
     screen.dirty.set();
@@ -160,8 +170,10 @@ void drawLine(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
         const Wide offset = (Wide{2} * t * minorSteps + steps) / (Wide{2} * steps);
         const long long major = majorStart + majorSign * t;
         const long long minor = minorStart + minorSign * static_cast<long long>(offset);
-        if (xMajor) plotClipped(screen, major, minor, ink);
-        else plotClipped(screen, minor, major, ink);
+        if (xMajor)
+            plotClipped(screen, major, minor, ink);
+        else
+            plotClipped(screen, minor, major, ink);
     }
 }
 
@@ -255,7 +267,8 @@ double normalAngle(double a) {
 
 void drawCircle(ScreenModel& screen, int x, int y, int radius, int colour) {
     const std::uint8_t ink = colourNumber(colour);
-    forEachCirclePixel(x, y, radius, [&](long long dx, long long dy) { plot(screen, x + dx, y + dy, ink); });
+    forEachCirclePixel(x, y, radius,
+                       [&](long long dx, long long dy) { plot(screen, x + dx, y + dy, ink); });
 }
 
 void drawArc(ScreenModel& screen, int x, int y, int radius, int colour, double from, double to) {

@@ -105,7 +105,9 @@ void removeHandlers() {
 
 }  // namespace
 
-bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+bool isTerminal(int fd) {
+    return ::isatty(fd) == 1;
+}
 
 std::optional<TerminalSize> terminalSize(int fd) {
     winsize size{};

@@ -12,11 +12,11 @@
 #include <memory>
 #include <string_view>
 
+#include "base/cp866.h"
 #include "platform/cell_art.h"
 #include "platform/key_input.h"
 #include "platform/terminal.h"
 #include "platform/vga_palette.h"
-#include "base/cp866.h"
 
 namespace af {
 namespace {
@@ -284,7 +284,8 @@ int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
 
 KeyRead readKey(TerminalView& v, int timeout_ms) {
     const bool limited = timeout_ms >= 0;
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(limited ? timeout_ms : 0);
+    const Clock::time_point until =
+        Clock::now() + std::chrono::milliseconds(limited ? timeout_ms : 0);
     for (;;) {
         if (const std::optional<Key> key = v.input.next()) {
             // A notice stays until the next key: that key has seen it.
@@ -344,7 +345,8 @@ std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colou
     }
     auto view = std::make_shared<TerminalView>(inFd, outFd, colours);
     TerminalView& v = *view;
-    v.input = KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
+    v.input =
+        KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
 
     // No SA_RESTART: the signal is there to break the wait.

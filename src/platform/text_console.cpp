@@ -14,7 +14,9 @@ namespace {
 constexpr std::size_t outputBatch = 64 * 1024;
 constexpr int tabWidth = 8;
 
-bool isControl(std::uint8_t byte) { return byte < 0x20 || byte == 0x7F; }
+bool isControl(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
 
 bool onlyBlanks(std::string_view line) {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/display.h"
 #include "platform/key_input.h"
 #include "platform/terminal.h"
-#include "base/display.h"
 
 namespace af {
 

@@ -14,9 +14,12 @@ bool chordHolds(Chord chord, std::uint16_t modifiers) {
     const bool ctrlOrGui = (modifiers & (sdlModCtrl | sdlModGui)) != 0;
     const bool shift = (modifiers & sdlModShift) != 0;
     switch (chord) {
-        case Chord::bare: return !alt && !ctrlOrGui;
-        case Chord::unshifted: return !alt && !ctrlOrGui && !shift;
-        case Chord::alt: return alt && !ctrlOrGui;
+        case Chord::bare:
+            return !alt && !ctrlOrGui;
+        case Chord::unshifted:
+            return !alt && !ctrlOrGui && !shift;
+        case Chord::alt:
+            return alt && !ctrlOrGui;
     }
     return false;
 }
@@ -26,20 +29,13 @@ bool chordHolds(Chord chord, std::uint16_t modifiers) {
 std::span<const KeyTableRow> windowKeyTable() {
     using S = SdlScancode;
     static constexpr KeyTableRow table[] = {
-        {S::enter, Chord::bare, Key::enter},
-        {S::keypadEnter, Chord::bare, Key::enter},
-        {S::tab, Chord::unshifted, Key::tab},
-        {S::backspace, Chord::bare, Key::backspace},
-        {S::escape, Chord::bare, Key::esc},
-        {S::up, Chord::bare, Key::up},
-        {S::down, Chord::bare, Key::down},
-        {S::pageUp, Chord::bare, Key::pgUp},
-        {S::pageDown, Chord::bare, Key::pgDn},
-        {S::f12, Chord::unshifted, Key::f12},
-        {S::q, Chord::alt, Key::altQ},
-        {S::i, Chord::alt, Key::altI},
-        {S::a, Chord::alt, Key::altA},
-        {S::s, Chord::alt, Key::altS},
+        {S::enter, Chord::bare, Key::enter},   {S::keypadEnter, Chord::bare, Key::enter},
+        {S::tab, Chord::unshifted, Key::tab},  {S::backspace, Chord::bare, Key::backspace},
+        {S::escape, Chord::bare, Key::esc},    {S::up, Chord::bare, Key::up},
+        {S::down, Chord::bare, Key::down},     {S::pageUp, Chord::bare, Key::pgUp},
+        {S::pageDown, Chord::bare, Key::pgDn}, {S::f12, Chord::unshifted, Key::f12},
+        {S::q, Chord::alt, Key::altQ},         {S::i, Chord::alt, Key::altI},
+        {S::a, Chord::alt, Key::altA},         {S::s, Chord::alt, Key::altS},
         {S::h, Chord::alt, Key::altH},
     };
     return table;
@@ -60,8 +56,8 @@ KeyDownResult windowKeyDown(WindowKeyboard& keyboard, int scancode, std::uint16_
         }
         // Ctrl with a letter is that letter's control byte, as on a PC
         // keyboard (Ctrl+A is 1), by the key's place like the Alt keys.
-        const bool ctrlOnly = (modifiers & sdlModCtrl) != 0 &&
-                              (modifiers & (sdlModAlt | sdlModGui)) == 0;
+        const bool ctrlOnly =
+            (modifiers & sdlModCtrl) != 0 && (modifiers & (sdlModAlt | sdlModGui)) == 0;
         const int a = static_cast<int>(SdlScancode::a);
         if (!result.key && ctrlOnly && scancode >= a && scancode < a + 26)
             result.key = Key::character(static_cast<std::uint8_t>(scancode - a + 1));
@@ -70,7 +66,9 @@ KeyDownResult windowKeyDown(WindowKeyboard& keyboard, int scancode, std::uint16_
     return result;
 }
 
-void windowKeyUp(WindowKeyboard& keyboard) { keyboard.dropText = false; }
+void windowKeyUp(WindowKeyboard& keyboard) {
+    keyboard.dropText = false;
+}
 
 std::vector<Key> windowTextInput(WindowKeyboard& keyboard, std::string_view utf8) {
     std::vector<Key> keys;

@@ -13,7 +13,8 @@ constexpr int frameHeight = 48;
 }  // namespace
 
 int windowScale(int usableWidth, int usableHeight) {
-    const int scale = std::min((usableWidth - frameWidth) / screenWidth, (usableHeight - frameHeight) / screenHeight);
+    const int scale = std::min((usableWidth - frameWidth) / screenWidth,
+                               (usableHeight - frameHeight) / screenHeight);
     return std::max(scale, 1);
 }
 
@@ -24,12 +25,15 @@ PixelRect letterbox(int outputWidth, int outputHeight) {
     int height = screenHeight * scale;
     if (scale == 0) {
         // In 64 bits: only one side is short, the other may be of any size.
-        if (static_cast<long long>(outputWidth) * screenHeight <= static_cast<long long>(outputHeight) * screenWidth) {
+        if (static_cast<long long>(outputWidth) * screenHeight <=
+            static_cast<long long>(outputHeight) * screenWidth) {
             width = outputWidth;
-            height = static_cast<int>(static_cast<long long>(outputWidth) * screenHeight / screenWidth);
+            height =
+                static_cast<int>(static_cast<long long>(outputWidth) * screenHeight / screenWidth);
         } else {
             height = outputHeight;
-            width = static_cast<int>(static_cast<long long>(outputHeight) * screenWidth / screenHeight);
+            width =
+                static_cast<int>(static_cast<long long>(outputHeight) * screenWidth / screenHeight);
         }
     }
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
@@ -39,10 +43,13 @@ std::vector<RowRun> changedRowRuns(const CellSet& dirty) {
     std::vector<RowRun> runs;
     for (int row = 1; row <= screenRows; ++row) {
         bool changed = false;
-        for (int column = 1; column <= screenColumns && !changed; ++column) changed = dirty.test(cellIndex(row, column));
+        for (int column = 1; column <= screenColumns && !changed; ++column)
+            changed = dirty.test(cellIndex(row, column));
         if (!changed) continue;
-        if (!runs.empty() && runs.back().firstRow + runs.back().rowCount == row) ++runs.back().rowCount;
-        else runs.push_back({row, 1});
+        if (!runs.empty() && runs.back().firstRow + runs.back().rowCount == row)
+            ++runs.back().rowCount;
+        else
+            runs.push_back({row, 1});
     }
     return runs;
 }

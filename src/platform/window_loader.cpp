@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "base/run_end.h"
 #include "platform/window_layout.h"
 #include "platform/window_module.h"
-#include "base/run_end.h"
 
 namespace af {
 namespace fs = std::filesystem;
@@ -31,7 +31,8 @@ std::vector<fs::path> moduleCandidates() {
     const fs::path binary = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
         folders.push_back(binary.parent_path());
-        folders.push_back((binary.parent_path() / ANTIFLEET_WINDOW_MODULE_RELATIVE_DIR).lexically_normal());
+        folders.push_back(
+            (binary.parent_path() / ANTIFLEET_WINDOW_MODULE_RELATIVE_DIR).lexically_normal());
     }
     folders.emplace_back(ANTIFLEET_WINDOW_MODULE_DIR);
     std::vector<fs::path> candidates;
@@ -46,7 +47,8 @@ std::vector<fs::path> moduleCandidates() {
 
 std::string dlProblem(const fs::path& module, const char* what) {
     const char* reason = ::dlerror();
-    return "cannot " + std::string(what) + " " + module.string() + (reason ? ": " + std::string(reason) : "");
+    return "cannot " + std::string(what) + " " + module.string() +
+           (reason ? ": " + std::string(reason) : "");
 }
 
 // The module's window with its exports; closed when the last of the
@@ -75,9 +77,11 @@ Presenter presenterOf(std::shared_ptr<ModuleWindow> w) {
     constexpr int cellHeight = screenHeight / screenRows;
     return Presenter{
         [w](ScreenModel& screen) {
-            if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
+            if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight)
+                return;
             for (const RowRun& run : changedRowRuns(screen.dirty)) {
-                w->update(w->window, screen.pixels.data(), (run.firstRow - 1) * cellHeight, run.rowCount * cellHeight);
+                w->update(w->window, screen.pixels.data(), (run.firstRow - 1) * cellHeight,
+                          run.rowCount * cellHeight);
             }
             w->show(w->window);
         },
@@ -85,15 +89,20 @@ Presenter presenterOf(std::shared_ptr<ModuleWindow> w) {
             std::uint8_t character = 0;
             std::uint8_t scan = 0;
             switch (static_cast<WindowRead>(w->readKey(w->window, timeout_ms, &character, &scan))) {
-                case WindowRead::none: return {KeyReadStatus::none, {}};
-                case WindowRead::key: return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
-                case WindowRead::closed: throw RunEnded{0};
-                case WindowRead::ended: break;
+                case WindowRead::none:
+                    return {KeyReadStatus::none, {}};
+                case WindowRead::key:
+                    return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
+                case WindowRead::closed:
+                    throw RunEnded{0};
+                case WindowRead::ended:
+                    break;
             }
             return {KeyReadStatus::ended, {}};
         },
         [](std::string_view message) {
-            std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
+            std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()),
+                         message.data());
         },
     };
 }
@@ -105,14 +114,19 @@ Presenter presenterOf(std::shared_ptr<ModuleWindow> w) {
 // the process unless the program calls dbus_shutdown; SDL 2.26 leaves that
 // to the program, and it would tear down D-Bus for anything else using it.
 // Without this a sanitized program that opened a window fails at exit.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 WindowOpening openWindow() {
     WindowOpening opening;
     if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
-        opening.problem = "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        opening.problem =
+            "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return opening;
     }
     const std::vector<fs::path> candidates = moduleCandidates();
@@ -137,7 +151,8 @@ WindowOpening openWindow() {
     }
     const auto moduleInterface =
         exported<decltype(&antifleet_window_interface)>(handle, "antifleet_window_interface");
-    const auto moduleOpen = exported<decltype(&antifleet_window_open)>(handle, "antifleet_window_open");
+    const auto moduleOpen =
+        exported<decltype(&antifleet_window_open)>(handle, "antifleet_window_open");
     auto w = std::make_shared<ModuleWindow>();
     w->update = exported<decltype(w->update)>(handle, "antifleet_window_update");
     w->show = exported<decltype(w->show)>(handle, "antifleet_window_show");
@@ -151,8 +166,10 @@ WindowOpening openWindow() {
         char problem[512] = "";
         w->window = moduleOpen(problem, sizeof problem);
         problem[sizeof problem - 1] = '\0';
-        if (w->window) opening.presenter = presenterOf(std::move(w));
-        else opening.problem = problem;
+        if (w->window)
+            opening.presenter = presenterOf(std::move(w));
+        else
+            opening.problem = problem;
     }
     ::dlclose(handle);
     return opening;

@@ -23,8 +23,10 @@ void writeAll(Display& display, const Placed (&texts)[N]) {
         if (t.row != 0) display.moveCursor(t.row, t.column);
         display.setColour(t.colour);
         const std::string text = cp866(t.text);
-        if (t.line) display.writeLine(text);
-        else display.writeText(text);
+        if (t.line)
+            display.writeLine(text);
+        else
+            display.writeText(text);
     }
 }
 
@@ -33,14 +35,19 @@ void drawMenuLines(Display& display) {
     constexpr int key = 14;
     constexpr int word = 7;
     const Placed menu[] = {
-        {13, 2, key, "Alt+I", false}, {0, 0, word, "ntelligent", true},
+        {13, 2, key, "Alt+I", false},
+        {0, 0, word, "ntelligent", true},
         {14, 2, word, "anti-ship speed", true},
         {15, 4, word, "calculation", true},
-        {17, 2, key, "Alt+A", false}, {0, 0, word, "dvanced", false},
+        {17, 2, key, "Alt+A", false},
+        {0, 0, word, "dvanced", false},
         {18, 2, word, "options", true},
-        {20, 2, key, "Alt+S", false}, {0, 0, word, "ave as", true},
-        {22, 2, key, "Alt+H", false}, {0, 0, word, "elp", true},
-        {24, 2, key, "Alt+Q", false}, {0, 0, word, "uit", true},
+        {20, 2, key, "Alt+S", false},
+        {0, 0, word, "ave as", true},
+        {22, 2, key, "Alt+H", false},
+        {0, 0, word, "elp", true},
+        {24, 2, key, "Alt+Q", false},
+        {0, 0, word, "uit", true},
     };
     writeAll(display, menu);
 }
@@ -77,10 +84,13 @@ void redrawMenuPanel(Display& display, bool clever) {
 // cut their gaps into the box edges drawn before them.
 void drawMainScreen(Display& display) {
     const Placed legend[] = {
-        {4, 28, 15, "Enter", false}, {0, 0, 7, " - to save a value", true},
-        {5, 14, 15, "Tab", false}, {0, 0, 7, " - to change a position only", false},
+        {4, 28, 15, "Enter", false},
+        {0, 0, 7, " - to save a value", true},
+        {5, 14, 15, "Tab", false},
+        {0, 0, 7, " - to change a position only", false},
         {0, 0, 12, " (Tab doesn't save values)", true},
-        {6, 36, 15, "Esc ", false}, {0, 0, 7, "- OK", true},
+        {6, 36, 15, "Esc ", false},
+        {0, 0, 7, "- OK", true},
     };
     writeAll(display, legend);
 
@@ -107,13 +117,12 @@ void drawMainScreen(Display& display) {
     }
 
     const Placed captions[] = {
-        {7, 6, 11, "Ваши техи", true},
-        {8, 5, 11, "D", true}, {9, 5, 11, "W", true},
-        {8, 10, 11, "S", true}, {9, 10, 11, "C", true},
-        {7, 21, 15, "Имя", true}, {7, 29, 15, "D", true}, {7, 34, 15, "A", true},
-        {7, 39, 15, "W", true}, {7, 44, 15, "S", true}, {7, 49, 15, "C", true},
-        {7, 54, 15, "Кол-во", true}, {7, 61, 15, "D", true}, {7, 66, 15, "W", true},
-        {7, 71, 15, "S", true}, {7, 76, 15, "C", true},
+        {7, 6, 11, "Ваши техи", true}, {8, 5, 11, "D", true},  {9, 5, 11, "W", true},
+        {8, 10, 11, "S", true},        {9, 10, 11, "C", true}, {7, 21, 15, "Имя", true},
+        {7, 29, 15, "D", true},        {7, 34, 15, "A", true}, {7, 39, 15, "W", true},
+        {7, 44, 15, "S", true},        {7, 49, 15, "C", true}, {7, 54, 15, "Кол-во", true},
+        {7, 61, 15, "D", true},        {7, 66, 15, "W", true}, {7, 71, 15, "S", true},
+        {7, 76, 15, "C", true},
     };
     writeAll(display, captions);
 

@@ -8,10 +8,10 @@
 namespace af {
 
 struct CommandLine {
-    std::string commandLine;    // empty: interactive mode
+    std::string commandLine;  // empty: interactive mode
     std::string fleetFileName;
     std::string resultName;
-    bool rejected = false;      // "Unknown command line"; the run still goes on
+    bool rejected = false;  // "Unknown command line"; the run still goes on
 };
 
 CommandLine splitCommandLine(std::string_view tail);

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/run_end.h"
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
-#include "base/run_end.h"
 
 namespace af {
 

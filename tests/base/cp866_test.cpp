@@ -24,7 +24,7 @@ TEST(Cp866, KnownCharacters) {
         {"№", "\xFC"},
         {"═", "\xCD"},
         {"abc", "abc"},
-        {"€x", "x"},  // the code page has no euro sign: dropped
+        {"€x", "x"},     // the code page has no euro sign: dropped
         {"\xFFy", "y"},  // malformed UTF-8: dropped
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToCp866(c.utf8), c.cp866) << c.utf8;

@@ -13,7 +13,8 @@ TEST(Model, StartValuesAreNotEntered) {
         EXPECT_FALSE(rowComplete(program.enemies.row(n)));
         EXPECT_FALSE(rowDesigned(program.antiFleet.row(n)));
         for (int c = 1; c <= enemyColumns; ++c) EXPECT_EQ(column(program.enemies.row(n), c), -1.0f);
-        for (int c = 1; c <= antiShipColumns; ++c) EXPECT_EQ(column(program.antiFleet.row(n), c), -1.0f);
+        for (int c = 1; c <= antiShipColumns; ++c)
+            EXPECT_EQ(column(program.antiFleet.row(n), c), -1.0f);
     }
     EXPECT_EQ(program.settings.driveMassLimit, 50.0f);
     EXPECT_EQ(program.settings.minSpeedGain, 0.025f);

@@ -40,11 +40,11 @@ TEST(NumberToText, Table) {
         // Rounding to 7 digits, with carries into a new leading digit.
         {1234567.5f, " 1234568"},
         {8388607.5f, " 8388608"},
-        {12345.67f, " 12345.67"},       // stored as 12345.669921875
-        {123.45675f, " 123.4567"},      // stored as 123.456748962...
-        {0.01f, " .01"},                // stored as .00999999977...
-        {1e-8f, " 1E-08"},              // stored as 9.99999993...E-09
-        {1e11f, " 1E+11"},              // stored as 99999997952
+        {12345.67f, " 12345.67"},   // stored as 12345.669921875
+        {123.45675f, " 123.4567"},  // stored as 123.456748962...
+        {0.01f, " .01"},            // stored as .00999999977...
+        {1e-8f, " 1E-08"},          // stored as 9.99999993...E-09
+        {1e11f, " 1E+11"},          // stored as 99999997952
         {0.1f, " .1"},
         // Exponent -7 is the last plain one after the point.
         {0.0000012f, " .0000012"},
@@ -234,8 +234,8 @@ TEST(ScanNumber, EndsAfterTheLastCharacterOfTheNumber) {
         std::size_t end;
     };
     const Case cases[] = {
-        {"12  ", 2},  {"1 2x", 3}, {"  ", 2},     {"abc", 0},   {"1E", 2},
-        {"&H1F,", 4}, {"&", 1},    {"-  ", 1},    {"\r5", 0},   {"1.2.3", 3},
+        {"12  ", 2},  {"1 2x", 3}, {"  ", 2},  {"abc", 0}, {"1E", 2},
+        {"&H1F,", 4}, {"&", 1},    {"-  ", 1}, {"\r5", 0}, {"1.2.3", 3},
     };
     for (const Case& c : cases) EXPECT_EQ(scanNumber(c.text).end, c.end) << '"' << c.text << '"';
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "../support/script_display.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
-#include "../support/script_display.h"
 
 namespace af {
 namespace {
@@ -39,8 +39,10 @@ TEST(ReadInput, Table) {
         {"backspace", InputKind::singleNumber, false, "13\b2\r", 12, "", "M=12\n", 1},
         {"backspace on empty line", InputKind::singleNumber, false, "\b\b5\r", 5, "", "M=5\n", 0},
         {"backspace through all", InputKind::singleNumber, false, "ab\b\b9\r", 9, "", "M=9\n", 2},
-        {"control keys ignored", InputKind::singleNumber, false, "\x1b\t\x01" "5\r", 5, "",
-         "M=5\n", 0},
+        {"control keys ignored", InputKind::singleNumber, false,
+         "\x1b\t\x01"
+         "5\r",
+         5, "", "M=5\n", 0},
         {"text", InputKind::text, false, "  Ship one  \r", 0, "Ship one", "M=  Ship one  \n", 0},
         {"text comma redo", InputKind::text, false, "a,b\r\"a,b\"\r", 0, "a,b",
          "M=a,b\nRedo from start\nM=\"a,b\"\n", 0},

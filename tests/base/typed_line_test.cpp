@@ -12,9 +12,12 @@ namespace {
 
 const char* verdictName(LineVerdict v) {
     switch (v) {
-    case LineVerdict::ok: return "ok";
-    case LineVerdict::redo: return "redo";
-    case LineVerdict::overflow: return "overflow";
+        case LineVerdict::ok:
+            return "ok";
+        case LineVerdict::redo:
+            return "redo";
+        case LineVerdict::overflow:
+            return "overflow";
     }
     return "?";
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/run_end.h"
 #include "../support/placed_display.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {
@@ -125,7 +125,8 @@ TEST_F(Dialogue, UnableAsksAgainAndAShipLeftKeepsThatDesign) {
 
     // The verdict screen: cleared, row 7 blanked, the mass, the message.
     std::size_t mass = 0;
-    while (mass < display.placed.size() && !display.placed[mass].text.starts_with("Ship mass=")) ++mass;
+    while (mass < display.placed.size() && !display.placed[mass].text.starts_with("Ship mass="))
+        ++mass;
     ASSERT_GE(mass, 2u);
     EXPECT_EQ(display.placed[mass - 2].text, "<clear>");
     EXPECT_EQ(display.placed[mass - 1].text, std::string(30, ' '));
@@ -144,21 +145,19 @@ TEST_F(Dialogue, FitsShowsTheOkScreen) {
 }
 
 TEST_F(Dialogue, SpareAnswers) {
-    const std::string spare = "OK!, but if you want, you can add some modules - there is free mass on the ship";
+    const std::string spare =
+        "OK!, but if you want, you can add some modules - there is free mass on the ship";
     struct Case {
-        const char* M;        // the Guard weighs 34.69778
+        const char* M;  // the Guard weighs 34.69778
         const char* answer;
-        int asked;            // times the ship was asked
+        int asked;  // times the ship was asked
         int okScreens;
     };
     const Case cases[] = {
         {"37.5", "N", 1, 1},  // free mass 2.8
         {"38.2", "N", 1, 0},  // free mass 3.5: no OK screen
-        {"37", "n", 1, 1},
-        {"37", "", 1, 1},
-        {"37", "yes", 1, 1},
-        {"37", " Y ", 2, 1},
-        {"37", "y", 2, 1},
+        {"37", "n", 1, 1},   {"37", "", 1, 1},  {"37", "yes", 1, 1},
+        {"37", " Y ", 2, 1}, {"37", "y", 2, 1},
     };
     for (const Case& c : cases) {
         program.antiFleet = AntiFleet{};
@@ -205,10 +204,19 @@ TEST_F(Dialogue, RowsWithoutAResultAreNamedAndPassed) {
         const char* keys;  // for row 2, asked when the own techs allow it
     };
     const Case cases[] = {
-        {"own D not entered", {notEntered, 6, 4, 3}, ship("Guard", guard), "Own tech D is not entered.", 2, ""},
+        {"own D not entered",
+         {notEntered, 6, 4, 3},
+         ship("Guard", guard),
+         "Own tech D is not entered.",
+         2,
+         ""},
         {"own W 0", {5, 0, 4, 3}, ship("Guard", guard), "Own tech W must be above 0.", 2, ""},
-        {"enemy mass 0", {5, 6, 4, notEntered}, ship("Zero", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
-         "Enemy ship mass must be above 0.", 1, "5\r90\r80\r35\r"},
+        {"enemy mass 0",
+         {5, 6, 4, notEntered},
+         ship("Zero", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+         "Enemy ship mass must be above 0.",
+         1,
+         "5\r90\r80\r35\r"},
     };
     for (const Case& c : cases) {
         program = Program{};
@@ -232,7 +240,8 @@ TEST_F(Dialogue, ARequestWithoutAResultIsAskedAgain) {
     fractional[1] = 1.5f;  // A
     program.enemies.row(1) = ship("Odd", fractional);
     run("5\r150\r80\r35\r-1\r");
-    EXPECT_EQ(display.count(19, 1, "Ver_def above 100 needs a whole number of enemy attacks A."), 1);
+    EXPECT_EQ(display.count(19, 1, "Ver_def above 100 needs a whole number of enemy attacks A."),
+              1);
     EXPECT_EQ(display.startingWith("Ship mass=").size(), 0u);
     EXPECT_EQ(ships(), (std::vector<std::string>{"Ship #1", "Ship #1"}));
     EXPECT_TRUE(untouched(program.antiFleet.row(1)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+
 #include "../support/ships.h"
 
 namespace af {
@@ -32,7 +33,10 @@ TEST(Feasibility, RowProblems) {
         {"own S negative", raider, {1.5f, 1.2f, -2, 1}, "Own tech S must be above 0."},
         {"own W infinite", raider, {1.5f, inf, 1.3f, 1}, "Own tech W is not a finite number."},
         {"own S NaN", raider, {1.5f, 1.2f, nan, 1}, "Own tech S is not a finite number."},
-        {"own techs first", enemyShip(0, 0, 0, 0, 0, {}), {0, 0, 0, 0}, "Own tech D must be above 0."},
+        {"own techs first",
+         enemyShip(0, 0, 0, 0, 0, {}),
+         {0, 0, 0, 0},
+         "Own tech D must be above 0."},
         {"enemy S infinite", enemyShip(10, 3, 5, inf, 2, {1, 2, 1.5f, 1}), own,
          "Enemy S is not a finite number."},
         {"enemy A NaN", enemyShip(10, nan, 5, 8, 2, {1, 2, 1.5f, 1}), own,
@@ -41,12 +45,14 @@ TEST(Feasibility, RowProblems) {
          "Enemy tech W is not a finite number."},
         {"enemy tech S NaN", enemyShip(10, 3, 5, 8, 2, {1, 2, nan, 1}), own,
          "Enemy tech S is not a finite number."},
-        {"enemy tech D takes no part", enemyShip(10, 3, 5, 8, 2, {nan, 2, 1.5f, inf}), own, nullptr},
+        {"enemy tech D takes no part", enemyShip(10, 3, 5, 8, 2, {nan, 2, 1.5f, inf}), own,
+         nullptr},
         {"enemy of zeros", enemyShip(0, 0, 0, 0, 0, {0, 0, 0, 0}), own,
          "Enemy ship mass must be above 0."},
         {"negative enemy mass", enemyShip(-10, 1, 5, 0, 0, {1, 2, 1.5f, 1}), own,
          "Enemy ship mass must be above 0."},
-        {"negative values, positive mass", enemyShip(20, -1, 5, -3, 0, {1, -2, -1.5f, 1}), own, nullptr},
+        {"negative values, positive mass", enemyShip(20, -1, 5, -3, 0, {1, -2, -1.5f, 1}), own,
+         nullptr},
         {"enemy mass past single precision", enemyShip(3e38f, 1, 3e38f, 0, 0, {1, 2, 1.5f, 1}), own,
          "Enemy ship mass is too large."},
     };
@@ -75,16 +81,26 @@ TEST(Feasibility, RequestProblems) {
         {"a sound request", raider, own, {3, 90, 60, 60}, nullptr},
         {"zeros are values", raider, own, {0, 0, 0, 0}, nullptr},
         {"negative values have results", raider, own, {-3, -90, -60, -60}, nullptr},
-        {"the row comes first", raider, {0, 1, 1, 1}, {nan, 90, 60, 60}, "Own tech D must be above 0."},
+        {"the row comes first",
+         raider,
+         {0, 1, 1, 1},
+         {nan, 90, 60, 60},
+         "Own tech D must be above 0."},
         {"Speed infinite", raider, own, {inf, 90, 60, 60}, "Speed is not a finite number."},
         {"Ver_def NaN", raider, own, {3, nan, 60, 60}, "Ver_def is not a finite number."},
         {"Ver_at infinite", raider, own, {3, 90, -inf, 60}, "Ver_at is not a finite number."},
         {"M NaN", raider, own, {3, 90, 60, nan}, "M is not a finite number."},
         {"Ver_def 100 with fractional A", fractional, own, {3, 100, 60, 60}, nullptr},
         {"Ver_def above 100 with whole A", raider, own, {3, 150, 60, 60}, nullptr},
-        {"Ver_def above 100 with fractional A", fractional, own, {3, 150, 60, 60},
+        {"Ver_def above 100 with fractional A",
+         fractional,
+         own,
+         {3, 150, 60, 60},
          "Ver_def above 100 needs a whole number of enemy attacks A."},
-        {"Ver_def just above 100 with fractional A", fractional, own, {3, 100.00001f, 60, 60},
+        {"Ver_def just above 100 with fractional A",
+         fractional,
+         own,
+         {3, 100.00001f, 60, 60},
          "Ver_def above 100 needs a whole number of enemy attacks A."},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+
 #include "../support/ships.h"
 
 namespace af {
@@ -15,7 +16,9 @@ using test::inf;
 using test::nan;
 
 // Enemy D 10, A 3, W 5, S 8, C 2, techs D 1, W 2, S 1.5, C 1.
-EnemyShip exampleEnemy() { return enemyShip(10, 3, 5, 8, 2, {1, 2, 1.5f, 1}); }
+EnemyShip exampleEnemy() {
+    return enemyShip(10, 3, 5, 8, 2, {1, 2, 1.5f, 1});
+}
 
 TEST(Formulas, WorkedExample) {
     const EnemyShip enemy = exampleEnemy();
@@ -124,7 +127,8 @@ TEST(Formulas, DefenceAndShieldMassAreInverse) {
         float tech;
         double mass;
     };
-    const Case cases[] = {{8, 1.5f, 30}, {37.9756, 1.3f, 57.1707}, {0.5, 7, 2000}, {1200, 0.25f, 1.5}};
+    const Case cases[] = {
+        {8, 1.5f, 30}, {37.9756, 1.3f, 57.1707}, {0.5, 7, 2000}, {1200, 0.25f, 1.5}};
     for (const Case& c : cases) {
         const double defence = defenceStrength(c.shield, c.tech, c.mass);
         EXPECT_EQ(fixed(shieldMassFor(defence, c.mass, c.tech), 9), fixed(c.shield, 9))

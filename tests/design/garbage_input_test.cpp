@@ -9,12 +9,12 @@
 #include <random>
 #include <string>
 
+#include "base/number_forms.h"
+#include "base/typed_line.h"
 #include "design/feasibility.h"
 #include "design/search.h"
 #include "files/anti_ship_file.h"
 #include "files/fleet_file.h"
-#include "base/number_forms.h"
-#include "base/typed_line.h"
 
 namespace af {
 namespace {
@@ -39,9 +39,10 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
     int designed = 0;
     for (int trial = 0; trial < 1500; ++trial) {
         // Plausible techs half the time, so that rows get as far as the search.
-        const std::string techs = random() % 2 ? "5 6 4 3" + garbage(random, 3) : garbage(random, 40);
-        const std::string file = "Your tech" + techs + "*" +
-                                 std::string(13, '\n') + garbage(random, 400);
+        const std::string techs =
+            random() % 2 ? "5 6 4 3" + garbage(random, 3) : garbage(random, 40);
+        const std::string file =
+            "Your tech" + techs + "*" + std::string(13, '\n') + garbage(random, 400);
         const auto content = parseFleetFile(file);
         if (!content) continue;  // a Ctrl-Z in the tech text ends the file early
         ASSERT_LE(content->ships.size(), static_cast<std::size_t>(fleetRows));
@@ -61,11 +62,18 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
             request.M = static_cast<float>(parseNumber(garbage(random, 8)));
             // As the dialogue does: only what the checks let through is searched.
             if (requestProblem(enemy, program.own, request)) continue;
-            const DesignResult result = designAntiShip(enemy, program.own, program.settings, request);
+            const DesignResult result =
+                designAntiShip(enemy, program.own, program.settings, request);
             AntiShip& anti = program.antiFleet.rows[i];
-            anti = AntiShip{"", result.Drive, 1, static_cast<float>(result.Weapon),
-                            static_cast<float>(result.Shield), 0,
-                            static_cast<float>(result.Attack), request.Ver_def, request.Ver_at};
+            anti = AntiShip{"",
+                            result.Drive,
+                            1,
+                            static_cast<float>(result.Weapon),
+                            static_cast<float>(result.Shield),
+                            0,
+                            static_cast<float>(result.Attack),
+                            request.Ver_def,
+                            request.Ver_at};
             ++designed;
         }
         // Every designed row makes a 13-line record.
@@ -73,7 +81,8 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
         std::size_t records = 0;
         for (const AntiShip& anti : program.antiFleet.rows) records += rowDesigned(anti) ? 1 : 0;
         std::size_t lineEnds = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 2))
             ++lineEnds;
         EXPECT_GE(lineEnds, 13 * records) << "trial " << trial;
         const auto again = parseFleetFile(fleetFileText(program.own, program.enemies));

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "design/formulas.h"
 #include "../support/ships.h"
+#include "design/formulas.h"
 
 namespace af {
 namespace {
@@ -154,22 +154,48 @@ TEST(DesignSearch, WhereTheDriveStops) {
     const Case cases[] = {
         {"Speed 0 takes one unit", x.enemy, x.own, settings(false), {0, 90, 60, 60}, 1},
         {"driveMassLimit 0 takes one unit", x.enemy, x.own, settings(false, 0), x.request, 1},
-        {"the first step at the speed stops", x.enemy, x.own, settings(false), {speedOfFour, 90, 60, 60}, 4},
-        {"just above that speed one more", x.enemy, x.own, settings(false),
-         {std::nextafter(speedOfFour, 10.0), 90, 60, 60}, 5},
-        {"drive only: the limit stops the first unit", harmless, x.own, settings(false),
-         {1000, 90, 60, 60}, 1},
-        {"a drive share equal to the limit stops", harmless, x.own, settings(false, 100),
-         {1000, 90, 60, 60}, 1},
-        {"a gain equal to minSpeedGain stops", harmless, slow, settings(true, 200, 1.25f),
-         {1000, 90, 60, 60}, 1},
-        {"a gain just above it goes on", harmless, slow,
-         settings(true, 200, std::nextafter(1.25f, 0.0f)), {1000, 90, 60, 60}, 2},
+        {"the first step at the speed stops",
+         x.enemy,
+         x.own,
+         settings(false),
+         {speedOfFour, 90, 60, 60},
+         4},
+        {"just above that speed one more",
+         x.enemy,
+         x.own,
+         settings(false),
+         {std::nextafter(speedOfFour, 10.0), 90, 60, 60},
+         5},
+        {"drive only: the limit stops the first unit",
+         harmless,
+         x.own,
+         settings(false),
+         {1000, 90, 60, 60},
+         1},
+        {"a drive share equal to the limit stops",
+         harmless,
+         x.own,
+         settings(false, 100),
+         {1000, 90, 60, 60},
+         1},
+        {"a gain equal to minSpeedGain stops",
+         harmless,
+         slow,
+         settings(true, 200, 1.25f),
+         {1000, 90, 60, 60},
+         1},
+        {"a gain just above it goes on",
+         harmless,
+         slow,
+         settings(true, 200, std::nextafter(1.25f, 0.0f)),
+         {1000, 90, 60, 60},
+         2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(designAntiShip(c.enemy, c.own, c.settings, c.request).Drive, c.Drive) << c.name;
 
-    const DesignResult driveOnly = designAntiShip(harmless, x.own, settings(false), {1000, 90, 60, 60});
+    const DesignResult driveOnly =
+        designAntiShip(harmless, x.own, settings(false), {1000, 90, 60, 60});
     EXPECT_EQ(driveOnly.Weapon, 0.0);
     EXPECT_EQ(driveOnly.Shield, 0.0);
     EXPECT_EQ(driveOnly.mass, 1.0f);
@@ -178,12 +204,12 @@ TEST(DesignSearch, WhereTheDriveStops) {
 
 TEST(DesignSearch, NoWeaponWithoutEnemyDefenceNoShieldWithoutEnemyAttack) {
     const Example1 x;
-    const DesignResult unshielded =
-        designAntiShip(enemyShip(10, 3, 5, 0, 2, {1, 2, 1.5f, 1}), x.own, settings(false), x.request);
+    const DesignResult unshielded = designAntiShip(enemyShip(10, 3, 5, 0, 2, {1, 2, 1.5f, 1}),
+                                                   x.own, settings(false), x.request);
     EXPECT_EQ(unshielded.Weapon, 0.0);
     EXPECT_GT(unshielded.Shield, 0.0);
-    const DesignResult unarmed =
-        designAntiShip(enemyShip(10, 3, 5, 8, 2, {1, 0, 1.5f, 1}), x.own, settings(false), x.request);
+    const DesignResult unarmed = designAntiShip(enemyShip(10, 3, 5, 8, 2, {1, 0, 1.5f, 1}), x.own,
+                                                settings(false), x.request);
     EXPECT_EQ(unarmed.Shield, 0.0);
     EXPECT_GT(unarmed.Weapon, 0.0);
 }
@@ -325,8 +351,13 @@ TEST(DesignSearch, PathologicalRequestsEnd) {
         {"NaN chances", x.enemy, x.own, settings(false), {3, nan, nan, 60}, 1, Verdict::Unable},
         {"infinite chances", x.enemy, x.own, settings(false), {3, inf, inf, 60}, {}, {}},
         {"negative chances", x.enemy, x.own, settings(false), {3, -90, -60, 60}, {}, {}},
-        {"Ver_def above 100, fractional A", enemyShip(10, 2.5f, 5, 8, 2, {1, 2, 1.5f, 1}), x.own,
-         settings(false), {3, 150, 60, 60}, 1, Verdict::Unable},
+        {"Ver_def above 100, fractional A",
+         enemyShip(10, 2.5f, 5, 8, 2, {1, 2, 1.5f, 1}),
+         x.own,
+         settings(false),
+         {3, 150, 60, 60},
+         1,
+         Verdict::Unable},
         {"own techs not entered", x.enemy, notEnteredTechs, settings(false), x.request, {}, {}},
         {"own techs 0", x.enemy, zeroTechs, settings(false), x.request, 1, Verdict::Unable},
         {"own techs infinite", x.enemy, infiniteTechs, settings(false), x.request, {}, {}},
@@ -338,11 +369,21 @@ TEST(DesignSearch, PathologicalRequestsEnd) {
         {"negative enemy", negative, x.own, settings(false), x.request, {}, {}},
         {"infinite enemy", infinite, x.own, settings(false), x.request, 1, Verdict::Unable},
         {"NaN enemy", nanShip, x.own, settings(false), x.request, 1, Verdict::Unable},
-        {"all NaN", nanShip, nanTechs, settings(true, nan, nan), {nan, nan, nan, nan}, 1,
+        {"all NaN",
+         nanShip,
+         nanTechs,
+         settings(true, nan, nan),
+         {nan, nan, nan, nan},
+         1,
          Verdict::Unable},
         // Settles at once: the rest of the way to maxDrive costs no cube roots.
-        {"heavy ship, unreachable speed", fortress, {1, 0.01f, 1, 1}, settings(false, 100),
-         {inf, 80, 80, 1e9f}, maxDrive, {}},
+        {"heavy ship, unreachable speed",
+         fortress,
+         {1, 0.01f, 1, 1},
+         settings(false, 100),
+         {inf, 80, 80, 1e9f},
+         maxDrive,
+         {}},
     };
     for (const Case& c : cases) {
         const DesignResult result = designAntiShip(c.enemy, c.own, c.settings, c.request);

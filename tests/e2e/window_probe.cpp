@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 
+#include "base/run_end.h"
 #include "platform/graphics_display.h"
 #include "platform/window_loader.h"
 #include "screen/main_screen.h"
-#include "base/run_end.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ std::string keyName(af::Key key) {
         const char* name;
     };
     static constexpr Named names[] = {
-        {af::Key::up, "up"},       {af::Key::down, "down"},   {af::Key::pgUp, "pgup"},
-        {af::Key::pgDn, "pgdn"},   {af::Key::altQ, "altq"},   {af::Key::altI, "alti"},
-        {af::Key::altA, "alta"},   {af::Key::altS, "alts"},   {af::Key::altH, "alth"},
+        {af::Key::up, "up"},     {af::Key::down, "down"}, {af::Key::pgUp, "pgup"},
+        {af::Key::pgDn, "pgdn"}, {af::Key::altQ, "altq"}, {af::Key::altI, "alti"},
+        {af::Key::altA, "alta"}, {af::Key::altS, "alts"}, {af::Key::altH, "alth"},
         {af::Key::f12, "f12"},
     };
     for (const Named& named : names)

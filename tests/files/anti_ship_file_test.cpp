@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "files/atomic_file.h"
-#include "base/run_end.h"
 #include "../support/placed_display.h"
 #include "../support/temp_folder.h"
+#include "base/run_end.h"
+#include "files/atomic_file.h"
 
 namespace af {
 namespace {

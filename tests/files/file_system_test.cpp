@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/atomic_file.h"
-#include "files/file_lookup.h"
+#include "../support/temp_folder.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
-#include "../support/temp_folder.h"
+#include "files/atomic_file.h"
+#include "files/file_lookup.h"
 
 namespace af {
 namespace {
@@ -28,14 +28,10 @@ TEST_F(InTempFolder, FindsNamesRegardlessOfCase) {
         const char* found;
     };
     const Case cases[] = {
-        {"FLEETS/FLEET.FLT", "Fleets/fleet.flt"},
-        {"fleets/Fleet.Flt", "Fleets/fleet.flt"},
-        {"Fleets/fleet.flt", "Fleets/fleet.flt"},
-        {"FORECAST.TXT", "forecast.txt"},
-        {"./FORECAST.TXT", "./forecast.txt"},
-        {"MISSING.FLT", "MISSING.FLT"},
-        {"NOFOLDER/FLEET.FLT", "NOFOLDER/FLEET.FLT"},
-        {"", ""},
+        {"FLEETS/FLEET.FLT", "Fleets/fleet.flt"},     {"fleets/Fleet.Flt", "Fleets/fleet.flt"},
+        {"Fleets/fleet.flt", "Fleets/fleet.flt"},     {"FORECAST.TXT", "forecast.txt"},
+        {"./FORECAST.TXT", "./forecast.txt"},         {"MISSING.FLT", "MISSING.FLT"},
+        {"NOFOLDER/FLEET.FLT", "NOFOLDER/FLEET.FLT"}, {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(findIgnoringCase(c.asked), c.found) << c.asked;
 
@@ -105,7 +101,7 @@ TEST_F(InTempFolder, ANewFileGetsTheUsualMode) {
     const mode_t mask = ::umask(022);
     replaceFile("result.anf", "x");
     ::umask(mask);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat("result.anf", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }

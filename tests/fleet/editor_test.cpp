@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "../support/scripted_screen.h"
-#include "platform/headless_display.h"
 #include "base/cp866.h"
-#include "screen/main_screen.h"
 #include "base/run_end.h"
+#include "platform/headless_display.h"
+#include "screen/main_screen.h"
 
 namespace af {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "../support/scripted_screen.h"
+#include "base/run_end.h"
 #include "recording_display.h"
 #include "screen/main_screen.h"
-#include "base/run_end.h"
 
 namespace af {
 namespace {

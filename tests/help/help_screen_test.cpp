@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "../support/scripted_screen.h"
+#include "base/cp866.h"
+#include "base/run_end.h"
 #include "help/help_text.h"
 #include "recording_display.h"
-#include "base/cp866.h"
 #include "screen/main_screen.h"
-#include "base/run_end.h"
 
 namespace af {
 namespace {

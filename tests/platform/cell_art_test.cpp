@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics_display.h"
 #include "base/cp866.h"
+#include "platform/graphics_display.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -77,7 +77,11 @@ TEST(CellArt, Rules) {
          {{5, 12, U'☺', 7}, {5, 13, U'←', 7}, {5, 14, U'⌂', 7}}},
         {"one line is single",
          [](ScreenModel& s) { drawLine(s, 80, 72, 119, 72, 14); },
-         {{5, 11, U'─', 14}, {5, 13, U'─', 14}, {5, 15, U'─', 14}, {5, 16, U' '}, {4, 13, U' '},
+         {{5, 11, U'─', 14},
+          {5, 13, U'─', 14},
+          {5, 15, U'─', 14},
+          {5, 16, U' '},
+          {4, 13, U' '},
           {6, 13, U' '}}},
         {"two parallel lines are one double line",
          [](ScreenModel& s) {
@@ -87,13 +91,30 @@ TEST(CellArt, Rules) {
          {{5, 13, U'═', 7}, {4, 13, U' '}, {6, 13, U' '}}},
         {"a frame: corners and edges",
          [](ScreenModel& s) { drawFrame(s, 84, 72, 123, 119, 10); },
-         {{5, 11, U'┌', 10}, {5, 16, U'┐'}, {8, 11, U'└'}, {8, 16, U'┘'}, {6, 11, U'│'},
-          {7, 16, U'│'}, {5, 13, U'─'}, {8, 13, U'─'}, {6, 13, U' '}}},
+         {{5, 11, U'┌', 10},
+          {5, 16, U'┐'},
+          {8, 11, U'└'},
+          {8, 16, U'┘'},
+          {6, 11, U'│'},
+          {7, 16, U'│'},
+          {5, 13, U'─'},
+          {8, 13, U'─'},
+          {6, 13, U' '}}},
         {"a bevel's three outlines are one double frame in its outer colour",
          [](ScreenModel& s) { bevel(s, 83, 70, 124, 121); },
-         {{5, 11, U'╔', 15}, {5, 16, U'╗', 15}, {8, 11, U'╚', 15}, {8, 16, U'╝', 15},
-          {6, 11, U'║', 15}, {6, 16, U'║', 15}, {5, 13, U'═', 15}, {8, 13, U'═', 15},
-          {6, 13, U' '}, {5, 10, U' '}, {5, 17, U' '}, {4, 13, U' '}, {9, 13, U' '}}},
+         {{5, 11, U'╔', 15},
+          {5, 16, U'╗', 15},
+          {8, 11, U'╚', 15},
+          {8, 16, U'╝', 15},
+          {6, 11, U'║', 15},
+          {6, 16, U'║', 15},
+          {5, 13, U'═', 15},
+          {8, 13, U'═', 15},
+          {6, 13, U' '},
+          {5, 10, U' '},
+          {5, 17, U' '},
+          {4, 13, U' '},
+          {9, 13, U' '}}},
         {"a bundle across two rows belongs to the upper one holding its middle",
          [](ScreenModel& s) {
              drawLine(s, 80, 79, 119, 79, 15);
@@ -115,16 +136,30 @@ TEST(CellArt, Rules) {
          {{5, 11, U'║', 15}, {5, 12, U' '}, {4, 11, U'║'}, {7, 11, U'║'}}},
         {"corners poking a pixel into the next cell draw only once",
          [](ScreenModel& s) { bevel(s, 135, 100, 200, 160); },
-         {{7, 17, U' '}, {7, 18, U'╔', 15}, {8, 17, U' '}, {8, 18, U'║', 15}, {7, 19, U'═', 15},
-          {7, 25, U'╗', 15}, {7, 26, U' '}, {10, 18, U'╚', 15}, {11, 18, U' '}, {10, 25, U'╝', 15},
-          {11, 25, U' '}, {10, 26, U' '}}},
+         {{7, 17, U' '},
+          {7, 18, U'╔', 15},
+          {8, 17, U' '},
+          {8, 18, U'║', 15},
+          {7, 19, U'═', 15},
+          {7, 25, U'╗', 15},
+          {7, 26, U' '},
+          {10, 18, U'╚', 15},
+          {11, 18, U' '},
+          {10, 25, U'╝', 15},
+          {11, 25, U' '},
+          {10, 26, U' '}}},
         {"a straddling frame keeps its corner in the row of its edge",
          [](ScreenModel& s) {
              drawFrame(s, 30, 47, 200, 95, 15);
              drawFrame(s, 31, 48, 199, 94, 7);
          },
-         {{3, 4, U'╔', 15}, {4, 4, U'║', 15}, {3, 5, U'═', 15}, {4, 5, U' '}, {3, 25, U'╗', 15},
-          {6, 4, U'╚', 15}, {6, 25, U'╝', 15}}},
+         {{3, 4, U'╔', 15},
+          {4, 4, U'║', 15},
+          {3, 5, U'═', 15},
+          {4, 5, U' '},
+          {3, 25, U'╗', 15},
+          {6, 4, U'╚', 15},
+          {6, 25, U'╝', 15}}},
         {"a line ending on another is a tee",
          [](ScreenModel& s) {
              drawLine(s, 80, 72, 119, 72, 7);
@@ -161,7 +196,11 @@ TEST(CellArt, Rules) {
              drawLine(s, 143, 96, 143, 99, 7);
              drawLine(s, 149, 96, 149, 99, 7);
          },
-         {{6, 19, U'╦', 15}, {7, 19, U'╩', 15}, {6, 18, U'═'}, {7, 18, U'═'}, {6, 20, U'═'},
+         {{6, 19, U'╦', 15},
+          {7, 19, U'╩', 15},
+          {6, 18, U'═'},
+          {7, 18, U'═'},
+          {6, 20, U'═'},
           {7, 20, U'═'}}},
         {"a line cut by text still reaches it",
          [](ScreenModel& s) {
@@ -223,7 +262,11 @@ TEST(CellArt, Rules) {
          {{5, 11, U'░', 13}, {5, 12, U'░', 13}}},
         {"lines at the screen's edges",
          [](ScreenModel& s) { drawFrame(s, 0, 0, 639, 479, 15); },
-         {{1, 1, U'┌', 15}, {1, 80, U'┐'}, {30, 1, U'└'}, {30, 80, U'┘'}, {15, 1, U'│'},
+         {{1, 1, U'┌', 15},
+          {1, 80, U'┐'},
+          {30, 1, U'└'},
+          {30, 80, U'┘'},
+          {15, 1, U'│'},
           {1, 40, U'─'}}},
     };
     for (const Case& c : cases) {
@@ -231,8 +274,8 @@ TEST(CellArt, Rules) {
         c.draw(screen);
         for (const Expect& e : c.expect) {
             const CellArt art = cellArt(screen, e.row, e.column);
-            const std::string where =
-                std::string(c.name) + ": row " + std::to_string(e.row) + ", column " + std::to_string(e.column);
+            const std::string where = std::string(c.name) + ": row " + std::to_string(e.row) +
+                                      ", column " + std::to_string(e.column);
             EXPECT_EQ(utf8(art.character), utf8(e.character)) << where;
             if (e.colour >= 0) {
                 EXPECT_EQ(art.colour, e.colour) << where;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "base/run_end.h"
+#include "platform/png_writer.h"
 
 namespace af {
 namespace {
@@ -40,8 +40,12 @@ struct ScriptedPresenter {
     }
 };
 
-KeyRead key(Key k) { return {KeyReadStatus::key, k}; }
-KeyRead none() { return {KeyReadStatus::none, {}}; }
+KeyRead key(Key k) {
+    return {KeyReadStatus::key, k};
+}
+KeyRead none() {
+    return {KeyReadStatus::none, {}};
+}
 
 // A fresh empty folder, removed afterwards.
 struct TempFolder {
@@ -135,12 +139,14 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
         taken << "not ours";
     }
     ScriptedPresenter script;
-    script.reads = {key(Key::f12), key(Key::character('a')), key(Key::f12), key(Key::f12), key(Key::enter)};
+    script.reads = {key(Key::f12), key(Key::character('a')), key(Key::f12), key(Key::f12),
+                    key(Key::enter)};
     GraphicsDisplay display(script.presenter(), folder.path);
     display.fillBox(10, 10, 20, 20, 14);
     const std::vector<std::uint8_t> atFirstShot = display.screen().pixels;
 
-    EXPECT_EQ(display.pollKey(), Key::character('a')) << "F12 is taken, the key after it comes through";
+    EXPECT_EQ(display.pollKey(), Key::character('a'))
+        << "F12 is taken, the key after it comes through";
     display.fillBox(0, 0, 639, 479, 1);
     display.waitForKey();  // two F12s while waiting, then Enter
     EXPECT_EQ(display.pollKey(), Key::enter);
@@ -150,7 +156,9 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
         const std::vector<std::uint8_t>* pixels;
     };
     const std::vector<std::uint8_t> blue = display.screen().pixels;
-    const Case shots[] = {{"antifleet-002.png", &atFirstShot}, {"antifleet-003.png", &blue}, {"antifleet-004.png", &blue}};
+    const Case shots[] = {{"antifleet-002.png", &atFirstShot},
+                          {"antifleet-003.png", &blue},
+                          {"antifleet-004.png", &blue}};
     for (const Case& c : shots) {
         const PngReadResult read = readPng(folder.path / c.name);
         ASSERT_TRUE(read.image) << c.name << ": " << read.error;
@@ -159,7 +167,8 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
         EXPECT_TRUE(read.image->colours == *c.pixels) << c.name;
     }
     std::ifstream first(folder.path / "antifleet-001.png");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not ours") << "never overwritten";
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "not ours")
+        << "never overwritten";
     EXPECT_EQ(script.notices,
               (std::vector<std::string>{(folder.path / "antifleet-002.png").string(),
                                         (folder.path / "antifleet-003.png").string(),
@@ -173,7 +182,8 @@ TEST(GraphicsDisplay, AScreenshotThatCannotBeWrittenIsReportedAndReadingGoesOn) 
     GraphicsDisplay display(script.presenter(), folder.path / "missing");
     EXPECT_EQ(display.pollKey(), Key::character('z'));
     ASSERT_EQ(script.notices.size(), 1u);
-    EXPECT_NE(script.notices[0].find("antifleet-001.png: No such file or directory"), std::string::npos)
+    EXPECT_NE(script.notices[0].find("antifleet-001.png: No such file or directory"),
+              std::string::npos)
         << script.notices[0];
 }
 
@@ -186,7 +196,11 @@ TEST(GraphicsDisplay, ShowTextTypesTheFile) {
     };
     const Case cases[] = {
         {"CR LF and LF line ends", "one\r\ntwo\nthree", {"one", "two", "three"}, {3, 6}},
-        {"control bytes are dropped", "a\tb\x01" "c\r\n", {"abc", ""}, {2, 1}},
+        {"control bytes are dropped",
+         "a\tb\x01"
+         "c\r\n",
+         {"abc", ""},
+         {2, 1}},
         {"Ctrl-Z ends the text", "kept\n\x1Agone\n", {"kept", ""}, {2, 1}},
         {"code page 866 bytes are shown", "\x8F\xE0\xA8\n", {"\x8F\xE0\xA8"}, {2, 1}},
     };
@@ -209,14 +223,16 @@ TEST(GraphicsDisplay, ShowTextTypesTheFile) {
 
 TEST(PngWriter, EveryColourRoundTripsExactly) {
     ScreenModel screen;
-    for (int colour = 0; colour < 16; ++colour) fillBox(screen, colour * 40, 0, colour * 40 + 39, 479, colour);
+    for (int colour = 0; colour < 16; ++colour)
+        fillBox(screen, colour * 40, 0, colour * 40 + 39, 479, colour);
     drawLine(screen, 0, 0, 639, 479, 15);
     const std::optional<std::vector<std::uint8_t>> png = encodePng(screen);
     ASSERT_TRUE(png);
     TempFolder folder;
     const fs::path file = folder.path / "round.png";
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png->data()),
-                                                static_cast<std::streamsize>(png->size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()),
+               static_cast<std::streamsize>(png->size()));
     const PngReadResult read = readPng(file);
     ASSERT_TRUE(read.image) << read.error;
     EXPECT_TRUE(read.image->colours == screen.pixels);
@@ -229,7 +245,8 @@ TEST(PngWriter, ReadingReportsWhatIsWrong) {
         const char* name;
         fs::path file;
     };
-    const Case cases[] = {{"missing file", folder.path / "none.png"}, {"not a PNG", folder.path / "junk.png"}};
+    const Case cases[] = {{"missing file", folder.path / "none.png"},
+                          {"not a PNG", folder.path / "junk.png"}};
     for (const Case& c : cases) {
         const PngReadResult read = readPng(c.file);
         EXPECT_FALSE(read.image) << c.name;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/run_end.h"
 #include "../support/pipe.h"
+#include "base/run_end.h"
 
 namespace af {
 namespace {
@@ -29,9 +29,12 @@ TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
     auto display = makeHeadlessDisplay(pipe.readEnd);
     pipe.send("abc\r\x1b[B\x1bi\x1b");
     pipe.closeWriteEnd();
-    const std::vector<Key> expected = {Key::character('a'), Key::character('b'),
-                                       Key::character('c'), Key::enter,
-                                       Key::down,           Key::altI,
+    const std::vector<Key> expected = {Key::character('a'),
+                                       Key::character('b'),
+                                       Key::character('c'),
+                                       Key::enter,
+                                       Key::down,
+                                       Key::altI,
                                        Key::esc};
     EXPECT_EQ(drain(*display), expected);
     // After the end, waiting returns at once instead of hanging.

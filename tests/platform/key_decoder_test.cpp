@@ -16,7 +16,9 @@ constexpr std::string_view deadline = "<deadline>";
 constexpr auto terminal = KeyDecoderMode::terminal;
 constexpr auto pipe = KeyDecoderMode::pipe;
 
-Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+Key ch(char c) {
+    return Key::character(static_cast<std::uint8_t>(c));
+}
 
 struct Case {
     const char* name;
@@ -42,7 +44,10 @@ std::vector<Key> decode(const Case& c) {
 
 TEST(KeyDecoder, Cases) {
     const Case cases[] = {
-        {"printable text", pipe, {"abc 1.5-"}, {ch('a'), ch('b'), ch('c'), ch(' '), ch('1'), ch('.'), ch('5'), ch('-')}},
+        {"printable text",
+         pipe,
+         {"abc 1.5-"},
+         {ch('a'), ch('b'), ch('c'), ch(' '), ch('1'), ch('.'), ch('5'), ch('-')}},
         {"CR", pipe, {"\r"}, {Key::enter}},
         {"LF", pipe, {"\n"}, {Key::enter}},
         {"CR LF is one Enter", pipe, {"1\r\n2"}, {ch('1'), Key::enter, ch('2')}},
@@ -54,7 +59,9 @@ TEST(KeyDecoder, Cases) {
         {"LF after CR and a key is its own", pipe, {"\rx\n"}, {Key::enter, ch('x'), Key::enter}},
         {"tab", pipe, {"\t"}, {Key::tab}},
         {"backspace 8 and 127", pipe, {"\x08\x7f"}, {Key::backspace, Key::backspace}},
-        {"other control bytes are characters", pipe, {"\x01\x03\x04\x1a\x1c"},
+        {"other control bytes are characters",
+         pipe,
+         {"\x01\x03\x04\x1a\x1c"},
          {ch(1), ch(3), ch(4), ch(0x1a), ch(0x1c)}},
         {"NUL is no key", pipe, {std::string_view("\0", 1)}, {}},
         {"CSI up and down", terminal, {"\x1b[A\x1b[B"}, {Key::up, Key::down}},
@@ -75,38 +82,98 @@ TEST(KeyDecoder, Cases) {
         {"sequence split in parameters", terminal, {"\x1b[2", "4~"}, {Key::f12}},
         {"sequence split before its final", pipe, {"\x1b[5", "~"}, {Key::pgUp}},
         {"SS3 split", terminal, {"\x1bO", "A"}, {Key::up}},
-        {"started sequence outlasts the deadline", terminal, {"\x1b[", deadline, "6~"}, {Key::pgDn}},
+        {"started sequence outlasts the deadline",
+         terminal,
+         {"\x1b[", deadline, "6~"},
+         {Key::pgDn}},
         {"control byte breaks a sequence off", pipe, {"\x1b[5\rx"}, {Key::enter, ch('x')}},
         {"ESC breaks a sequence off", pipe, {"\x1b[5\x1b[A"}, {Key::up}},
-        {"Alt letters lower case", terminal, {"\x1bq\x1bi\x1b" "a\x1bs\x1bh"}, {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
-        {"Alt letters upper case", pipe, {"\x1bQ\x1bI\x1b" "A\x1bS\x1bH"}, {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
+        {"Alt letters lower case",
+         terminal,
+         {"\x1bq\x1bi\x1b"
+          "a\x1bs\x1bh"},
+         {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
+        {"Alt letters upper case",
+         pipe,
+         {"\x1bQ\x1bI\x1b"
+          "A\x1bS\x1bH"},
+         {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
         {"Alt split between reads", terminal, {"\x1b", "s"}, {Key::altS}},
         {"lone ESC at the deadline", terminal, {"\x1b", deadline, "s"}, {Key::esc, ch('s')}},
-        {"terminal: other Alt letter dropped", terminal, {"\x1bx" "y"}, {ch('y')}},
+        {"terminal: other Alt letter dropped",
+         terminal,
+         {"\x1bx"
+          "y"},
+         {ch('y')}},
         {"terminal: Alt with a Cyrillic letter dropped", terminal, {"\x1b\xd0\x99y"}, {ch('y')}},
         {"pipe: ESC then another letter", pipe, {"\x1bx"}, {Key::esc, ch('x')}},
         {"pipe: ESC then CR", pipe, {"\x1b\r\n"}, {Key::esc, Key::enter}},
-        {"pipe: ESC then a Cyrillic letter", pipe, {"\x1b\xd0\x99"}, {Key::esc, Key::character(0x89)}},
-        {"ESC ESC", pipe, {"\x1b\x1b" "a"}, {Key::esc, Key::altA}},
+        {"pipe: ESC then a Cyrillic letter",
+         pipe,
+         {"\x1b\xd0\x99"},
+         {Key::esc, Key::character(0x89)}},
+        {"ESC ESC",
+         pipe,
+         {"\x1b\x1b"
+          "a"},
+         {Key::esc, Key::altA}},
         {"ESC at the end of input", pipe, {"1\x1b"}, {ch('1'), Key::esc}},
         {"ESC at the end of input, terminal", terminal, {"\x1b"}, {Key::esc}},
         {"deadline without ESC", terminal, {"a", deadline}, {ch('a')}},
         {"unfinished sequence at the end of input", pipe, {"\x1b[2"}, {}},
-        {"Cyrillic letters", pipe, {"\xd0\x90\xd1\x8f\xd1\x91\xd0\x81"}, {Key::character(0x80), Key::character(0xEF), Key::character(0xF1), Key::character(0xF0)}},
-        {"box drawing and No sign", pipe, {"\xe2\x95\x90\xe2\x84\x96"}, {Key::character(0xCD), Key::character(0xFC)}},
+        {"Cyrillic letters",
+         pipe,
+         {"\xd0\x90\xd1\x8f\xd1\x91\xd0\x81"},
+         {Key::character(0x80), Key::character(0xEF), Key::character(0xF1), Key::character(0xF0)}},
+        {"box drawing and No sign",
+         pipe,
+         {"\xe2\x95\x90\xe2\x84\x96"},
+         {Key::character(0xCD), Key::character(0xFC)}},
         {"UTF-8 split between reads", terminal, {"\xd0", "\x96"}, {Key::character(0x86)}},
         {"three-byte UTF-8 split", pipe, {"\xe2", "\x95", "\x90"}, {Key::character(0xCD)}},
-        {"character the code page lacks", pipe, {"\xe2\x82\xac" "x"}, {ch('x')}},
-        {"four-byte character", pipe, {"\xf0\x9f\x98\x80" "x"}, {ch('x')}},
+        {"character the code page lacks",
+         pipe,
+         {"\xe2\x82\xac"
+          "x"},
+         {ch('x')}},
+        {"four-byte character",
+         pipe,
+         {"\xf0\x9f\x98\x80"
+          "x"},
+         {ch('x')}},
         {"cp866 byte that is not UTF-8", pipe, {"\x8e\xa8x"}, {ch('x')}},
-        {"overlong ESC", pipe, {"\xc0\x9b" "x"}, {ch('x')}},
-        {"overlong three-byte", pipe, {"\xe0\x81\x9b" "x"}, {ch('x')}},
-        {"surrogate", pipe, {"\xed\xa0\x80" "x"}, {ch('x')}},
-        {"cut-short character", pipe, {"\xd0" "x"}, {ch('x')}},
-        {"lone continuation byte", pipe, {"\x96" "x"}, {ch('x')}},
+        {"overlong ESC",
+         pipe,
+         {"\xc0\x9b"
+          "x"},
+         {ch('x')}},
+        {"overlong three-byte",
+         pipe,
+         {"\xe0\x81\x9b"
+          "x"},
+         {ch('x')}},
+        {"surrogate",
+         pipe,
+         {"\xed\xa0\x80"
+          "x"},
+         {ch('x')}},
+        {"cut-short character",
+         pipe,
+         {"\xd0"
+          "x"},
+         {ch('x')}},
+        {"lone continuation byte",
+         pipe,
+         {"\x96"
+          "x"},
+         {ch('x')}},
         {"cut-short character then ESC", pipe, {"\xd0\x1bq"}, {Key::altQ}},
         {"unfinished character at the end of input", pipe, {"x\xd0"}, {ch('x')}},
-        {"typed answer", pipe, {"12\x08" "3\r"}, {ch('1'), ch('2'), Key::backspace, ch('3'), Key::enter}},
+        {"typed answer",
+         pipe,
+         {"12\x08"
+          "3\r"},
+         {ch('1'), ch('2'), Key::backspace, ch('3'), Key::enter}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c), c.expected) << c.name;
 }
@@ -127,12 +194,9 @@ TEST(KeyDecoder, OnlyALoneEscapeIsPending) {
         bool pending;
     };
     const Row rows[] = {
-        {"lone ESC", "\x1b", true},
-        {"ESC ESC", "\x1b\x1b", true},
-        {"sequence begun", "\x1b[", false},
-        {"SS3 begun", "\x1bO", false},
-        {"Alt key", "\x1bq", false},
-        {"character begun", "\xd0", false},
+        {"lone ESC", "\x1b", true},         {"ESC ESC", "\x1b\x1b", true},
+        {"sequence begun", "\x1b[", false}, {"SS3 begun", "\x1bO", false},
+        {"Alt key", "\x1bq", false},        {"character begun", "\xd0", false},
     };
     for (const Row& row : rows) {
         KeyDecoder decoder(terminal);

@@ -55,14 +55,37 @@ TEST(ScreenModel, WrapRule) {
         std::vector<std::pair<int, std::string>> rows;  // row and how it reads
     };
     const Case cases[] = {
-        {"fits the rest of the row exactly", {1, 76}, "abcde", {1, 81}, {{1, rowWith(76, "abcde")}, {2, rowWith(1, "")}}},
-        {"one too long starts the next row", {1, 77}, "abcde", {2, 6}, {{1, rowWith(1, "")}, {2, rowWith(1, "abcde")}}},
-        {"longer than a row from column 1 runs on", {1, 1}, eighty + "yz", {2, 3}, {{1, eighty}, {2, rowWith(1, "yz")}}},
-        {"longer than a row elsewhere starts anew and runs on", {3, 10}, eighty + "yz", {5, 3},
+        {"fits the rest of the row exactly",
+         {1, 76},
+         "abcde",
+         {1, 81},
+         {{1, rowWith(76, "abcde")}, {2, rowWith(1, "")}}},
+        {"one too long starts the next row",
+         {1, 77},
+         "abcde",
+         {2, 6},
+         {{1, rowWith(1, "")}, {2, rowWith(1, "abcde")}}},
+        {"longer than a row from column 1 runs on",
+         {1, 1},
+         eighty + "yz",
+         {2, 3},
+         {{1, eighty}, {2, rowWith(1, "yz")}}},
+        {"longer than a row elsewhere starts anew and runs on",
+         {3, 10},
+         eighty + "yz",
+         {5, 3},
          {{3, rowWith(1, "")}, {4, eighty}, {5, rowWith(1, "yz")}}},
         {"a full row leaves the next text to the next row", {1, 1}, eighty, {1, 81}, {{1, eighty}}},
-        {"an empty text never wraps", {1, 80}, "", {1, 80}, {{1, rowWith(1, "")}, {2, rowWith(1, "")}}},
-        {"wrapping below row 30 scrolls", {30, 78}, "abcd", {30, 5}, {{29, rowWith(1, "")}, {30, rowWith(1, "abcd")}}},
+        {"an empty text never wraps",
+         {1, 80},
+         "",
+         {1, 80},
+         {{1, rowWith(1, "")}, {2, rowWith(1, "")}}},
+        {"wrapping below row 30 scrolls",
+         {30, 78},
+         "abcd",
+         {30, 5},
+         {{29, rowWith(1, "")}, {30, rowWith(1, "abcd")}}},
     };
     for (const Case& c : cases) {
         ScreenModel screen;
@@ -70,7 +93,8 @@ TEST(ScreenModel, WrapRule) {
         writeText(screen, c.text);
         EXPECT_EQ(screen.cursor.row, c.end.row) << c.name;
         EXPECT_EQ(screen.cursor.column, c.end.column) << c.name;
-        for (const auto& [row, reads] : c.rows) EXPECT_EQ(rowText(screen, row), reads) << c.name << ", row " << row;
+        for (const auto& [row, reads] : c.rows)
+            EXPECT_EQ(rowText(screen, row), reads) << c.name << ", row " << row;
     }
 }
 
@@ -131,7 +155,8 @@ TEST(ScreenModel, WriteLineBelowTheLastRowScrollsEverythingUp) {
             ASSERT_EQ(pixelAt(screen, x, y), pixelAt(before, x, y + 16)) << x << "," << y;
     EXPECT_EQ(pixelAt(screen, 600, 454), 9);
     for (int x = 0; x < screenWidth; ++x)
-        for (int y = 464; y < 480; ++y) ASSERT_EQ(pixelAt(screen, x, y), 0) << "new bottom row " << x << "," << y;
+        for (int y = 464; y < 480; ++y)
+            ASSERT_EQ(pixelAt(screen, x, y), 0) << "new bottom row " << x << "," << y;
 }
 
 TEST(ScreenModel, ClippingOfBoxesAndLines) {
@@ -142,44 +167,87 @@ TEST(ScreenModel, ClippingOfBoxesAndLines) {
         std::vector<Pixel> includes;
     };
     const Case cases[] = {
-        {"box over the top left corner", [](ScreenModel& s) { fillBox(s, -10, -10, 5, 5, 3); }, 36, {{0, 0}, {5, 5}}},
-        {"box corners in any order", [](ScreenModel& s) { fillBox(s, 5, 5, -10, -10, 3); }, 36, {{0, 0}, {5, 5}}},
-        {"box to the int limits", [](ScreenModel& s) { fillBox(s, 630, 470, INT_MAX, INT_MAX, 3); }, 100, {{639, 479}}},
-        {"box of the whole int range", [](ScreenModel& s) { fillBox(s, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3); },
-         640 * 480, {}},
+        {"box over the top left corner",
+         [](ScreenModel& s) { fillBox(s, -10, -10, 5, 5, 3); },
+         36,
+         {{0, 0}, {5, 5}}},
+        {"box corners in any order",
+         [](ScreenModel& s) { fillBox(s, 5, 5, -10, -10, 3); },
+         36,
+         {{0, 0}, {5, 5}}},
+        {"box to the int limits",
+         [](ScreenModel& s) { fillBox(s, 630, 470, INT_MAX, INT_MAX, 3); },
+         100,
+         {{639, 479}}},
+        {"box of the whole int range",
+         [](ScreenModel& s) { fillBox(s, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3); },
+         640 * 480,
+         {}},
         {"box right of the screen", [](ScreenModel& s) { fillBox(s, 640, 0, 800, 10, 3); }, 0, {}},
         {"box above the screen", [](ScreenModel& s) { fillBox(s, 0, -20, 10, -1, 3); }, 0, {}},
-        {"single pixel box", [](ScreenModel& s) { fillBox(s, 639, 479, 639, 479, 3); }, 1, {{639, 479}}},
-        {"horizontal line over the int range", [](ScreenModel& s) { drawLine(s, INT_MIN, 240, INT_MAX, 240, 3); },
-         640, {{0, 240}, {639, 240}}},
-        {"vertical line through the screen", [](ScreenModel& s) { drawLine(s, 639, -5, 639, 500, 3); }, 480,
+        {"single pixel box",
+         [](ScreenModel& s) { fillBox(s, 639, 479, 639, 479, 3); },
+         1,
+         {{639, 479}}},
+        {"horizontal line over the int range",
+         [](ScreenModel& s) { drawLine(s, INT_MIN, 240, INT_MAX, 240, 3); },
+         640,
+         {{0, 240}, {639, 240}}},
+        {"vertical line through the screen",
+         [](ScreenModel& s) { drawLine(s, 639, -5, 639, 500, 3); },
+         480,
          {{639, 0}, {639, 479}}},
-        {"diagonal from far off", [](ScreenModel& s) { drawLine(s, -100, -100, 1000, 1000, 3); }, 480,
+        {"diagonal from far off",
+         [](ScreenModel& s) { drawLine(s, -100, -100, 1000, 1000, 3); },
+         480,
          {{0, 0}, {479, 479}}},
-        {"diagonal of the int range", [](ScreenModel& s) { drawLine(s, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3); }, 480,
+        {"diagonal of the int range",
+         [](ScreenModel& s) { drawLine(s, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3); },
+         480,
          {{0, 0}, {479, 479}}},
-        {"line wholly off the screen", [](ScreenModel& s) { drawLine(s, -50, -10, 700, -1, 3); }, 0, {}},
-        {"steep line ends included", [](ScreenModel& s) { drawLine(s, 10, 20, 12, 30, 3); }, 11, {{10, 20}, {12, 30}}},
-        {"line drawn backwards ends included", [](ScreenModel& s) { drawLine(s, 30, 7, 20, 4, 3); }, 11,
+        {"line wholly off the screen",
+         [](ScreenModel& s) { drawLine(s, -50, -10, 700, -1, 3); },
+         0,
+         {}},
+        {"steep line ends included",
+         [](ScreenModel& s) { drawLine(s, 10, 20, 12, 30, 3); },
+         11,
+         {{10, 20}, {12, 30}}},
+        {"line drawn backwards ends included",
+         [](ScreenModel& s) { drawLine(s, 30, 7, 20, 4, 3); },
+         11,
          {{30, 7}, {20, 4}}},
         {"point line", [](ScreenModel& s) { drawLine(s, 7, 8, 7, 8, 3); }, 1, {{7, 8}}},
         {"point line off the screen", [](ScreenModel& s) { drawLine(s, -1, 8, -1, 8, 3); }, 0, {}},
-        {"frame outline only", [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 3); }, 2 * 11 + 2 * 4,
+        {"frame outline only",
+         [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 3); },
+         2 * 11 + 2 * 4,
          {{10, 10}, {20, 15}, {15, 10}, {10, 12}, {20, 12}, {15, 15}}},
-        {"frame partly off the screen", [](ScreenModel& s) { drawFrame(s, -5, -5, 9, 9, 3); }, 19, {{9, 0}, {0, 9}}},
-        {"circle around a far centre", [](ScreenModel& s) { drawCircle(s, INT_MIN, INT_MIN, INT_MAX, 3); }, 0, {}},
-        {"circle of the largest radius reaching in", [](ScreenModel& s) { drawCircle(s, -2147483000, 240, 2147483100, 3); },
-         0, {{100, 240}}},
+        {"frame partly off the screen",
+         [](ScreenModel& s) { drawFrame(s, -5, -5, 9, 9, 3); },
+         19,
+         {{9, 0}, {0, 9}}},
+        {"circle around a far centre",
+         [](ScreenModel& s) { drawCircle(s, INT_MIN, INT_MIN, INT_MAX, 3); },
+         0,
+         {}},
+        {"circle of the largest radius reaching in",
+         [](ScreenModel& s) { drawCircle(s, -2147483000, 240, 2147483100, 3); },
+         0,
+         {{100, 240}}},
         {"fill started off the screen", [](ScreenModel& s) { fillArea(s, -1, INT_MAX, 3); }, 0, {}},
     };
     for (const Case& c : cases) {
         ScreenModel screen;
         c.draw(screen);
         if (c.lit != 0 || c.includes.empty()) {
-            EXPECT_EQ(std::count(screen.pixels.begin(), screen.pixels.end(), 3), static_cast<long>(c.lit)) << c.name;
+            EXPECT_EQ(std::count(screen.pixels.begin(), screen.pixels.end(), 3),
+                      static_cast<long>(c.lit))
+                << c.name;
         }
         for (const Pixel& p : c.includes)
-            EXPECT_EQ(pixelAt(screen, p.first, p.second), 3) << c.name << ": " << p.first << "," << p.second;
+            EXPECT_EQ(pixelAt(screen, p.first, p.second), 3)
+                << c.name << ": " << p.first << "," << p.second;
     }
 }
 
@@ -256,7 +324,8 @@ TEST(ScreenModel, CircleIsTheMidpointCircle) {
     for (const Case& c : clipped) {
         ScreenModel screen;
         drawCircle(screen, c.x, c.y, c.r, 9);
-        EXPECT_EQ(pixelsOfColour(screen, 9), referenceCircle(c.x, c.y, c.r)) << c.x << "," << c.y << " r " << c.r;
+        EXPECT_EQ(pixelsOfColour(screen, 9), referenceCircle(c.x, c.y, c.r))
+            << c.x << "," << c.y << " r " << c.r;
     }
     ScreenModel none;
     drawCircle(none, 320, 240, -3, 9);
@@ -276,11 +345,13 @@ TEST(ScreenModel, ArcsRunCounterClockwiseWithUpPositive) {
     };
     const Case cases[] = {
         {"upper right quarter", -e, pi / 2 + e, [](int dx, int dy) { return dx >= 0 && dy <= 0; }},
-        {"from up back round to the right", pi / 2 - e, e, [](int dx, int dy) { return dx <= 0 || dy >= 0; }},
+        {"from up back round to the right", pi / 2 - e, e,
+         [](int dx, int dy) { return dx <= 0 || dy >= 0; }},
         {"left half", pi / 2 - e, 3 * pi / 2 + e, [](int dx, int) { return dx <= 0; }},
         {"right half across zero", 3 * pi / 2 - e, pi / 2 + e, [](int dx, int) { return dx >= 0; }},
         {"lower half from negative angles", -pi - e, e, [](int, int dy) { return dy >= 0; }},
-        {"angles beyond a turn", 2 * pi - e, 2 * pi + pi / 2 + e, [](int dx, int dy) { return dx >= 0 && dy <= 0; }},
+        {"angles beyond a turn", 2 * pi - e, 2 * pi + pi / 2 + e,
+         [](int dx, int dy) { return dx >= 0 && dy <= 0; }},
         {"whole turn", 1, 1 + 2 * pi, [](int, int) { return true; }},
         {"not a number draws nothing", std::nan(""), 1, [](int, int) { return false; }},
     };
@@ -291,7 +362,8 @@ TEST(ScreenModel, ArcsRunCounterClockwiseWithUpPositive) {
         const std::set<Pixel> lit = pixelsOfColour(screen, 13);
         for (const Pixel& p : circle) {
             const Offset o{p.first - 100, p.second - 100};
-            EXPECT_EQ(lit.contains(p), c.onArc(o.first, o.second)) << c.name << ": " << o.first << "," << o.second;
+            EXPECT_EQ(lit.contains(p), c.onArc(o.first, o.second))
+                << c.name << ": " << o.first << "," << o.second;
         }
         for (const Pixel& p : lit) EXPECT_TRUE(circle.contains(p)) << c.name << ": off the circle";
     }
@@ -301,8 +373,10 @@ TEST(ScreenModel, LampArcsLieUpperLeftAndLowerRight) {
     ScreenModel screen;
     drawArc(screen, 65, 180, 4, 12, 1.4, 3.1);
     drawArc(screen, 65, 180, 4, 6, 4.3, 6.28);
-    const std::set<Pixel> highlight{{65, 176}, {64, 176}, {63, 177}, {62, 177}, {62, 178}, {61, 179}};
-    const std::set<Pixel> shadow{{65, 184}, {64, 184}, {66, 184}, {67, 183}, {68, 183}, {68, 182}, {69, 181}};
+    const std::set<Pixel> highlight{{65, 176}, {64, 176}, {63, 177},
+                                    {62, 177}, {62, 178}, {61, 179}};
+    const std::set<Pixel> shadow{{65, 184}, {64, 184}, {66, 184}, {67, 183},
+                                 {68, 183}, {68, 182}, {69, 181}};
     EXPECT_EQ(pixelsOfColour(screen, 12), highlight);
     EXPECT_EQ(pixelsOfColour(screen, 6), shadow);
 }
@@ -315,7 +389,9 @@ TEST(ScreenModel, FillAreaStopsAtItsOwnColourOnly) {
         std::function<int(int x, int y)> expected;  // colour after the fill
     };
     const auto inFrame = [](int x, int y) { return x >= 10 && x <= 20 && y >= 10 && y <= 15; };
-    const auto onFrame = [=](int x, int y) { return inFrame(x, y) && (x == 10 || x == 20 || y == 10 || y == 15); };
+    const auto onFrame = [=](int x, int y) {
+        return inFrame(x, y) && (x == 10 || x == 20 || y == 10 || y == 15);
+    };
     const Case cases[] = {
         {"inside a frame of the fill colour",
          [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 5); }, 15, 12,
@@ -324,7 +400,8 @@ TEST(ScreenModel, FillAreaStopsAtItsOwnColourOnly) {
          [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 5); }, 300, 300,
          [=](int x, int y) { return inFrame(x, y) && !onFrame(x, y) ? 0 : 5; }},
         {"a frame of another colour does not hold it",
-         [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 3); }, 15, 12, [](int, int) { return 5; }},
+         [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 3); }, 15, 12,
+         [](int, int) { return 5; }},
         {"started on the fill colour fills nothing",
          [](ScreenModel& s) { drawFrame(s, 10, 10, 20, 15, 5); }, 10, 12,
          [=](int x, int y) { return onFrame(x, y) ? 5 : 0; }},
@@ -344,7 +421,8 @@ TEST(ScreenModel, FillAreaStopsAtItsOwnColourOnly) {
         fillArea(screen, c.x, c.y, 5);
         for (int y = 0; y < screenHeight; ++y)
             for (int x = 0; x < screenWidth; ++x)
-                ASSERT_EQ(pixelAt(screen, x, y), c.expected(x, y)) << c.name << ": pixel " << x << "," << y;
+                ASSERT_EQ(pixelAt(screen, x, y), c.expected(x, y))
+                    << c.name << ": pixel " << x << "," << y;
     }
 }
 
@@ -357,10 +435,11 @@ TEST(ScreenModel, CellTextSurvivesLinesButNotCoveringBoxes) {
     // The text stands on row 3, column 5: x 32-39, y 32-47.
     const Case cases[] = {
         {"a line across the cell", [](ScreenModel& s) { drawLine(s, 0, 40, 639, 40, 8); }, true},
-        {"a box over part of the cell", [](ScreenModel& s) { fillBox(s, 32, 32, 38, 47, 0); }, true},
+        {"a box over part of the cell", [](ScreenModel& s) { fillBox(s, 32, 32, 38, 47, 0); },
+         true},
         {"a box over the whole cell", [](ScreenModel& s) { fillBox(s, 32, 32, 39, 47, 2); }, false},
-        {"a box over the cell and more, off the screen too", [](ScreenModel& s) { fillBox(s, -9, 0, 200, 100, 0); },
-         false},
+        {"a box over the cell and more, off the screen too",
+         [](ScreenModel& s) { fillBox(s, -9, 0, 200, 100, 0); }, false},
         {"a fill through the cell", [](ScreenModel& s) { fillArea(s, 0, 0, 6); }, true},
         {"clearing the screen", [](ScreenModel& s) { clearScreen(s); }, false},
     };
@@ -370,7 +449,8 @@ TEST(ScreenModel, CellTextSurvivesLinesButNotCoveringBoxes) {
         setColour(screen, 11);
         writeText(screen, "Q");
         c.draw(screen);
-        EXPECT_EQ(cellAt(screen, 3, 5), c.kept ? std::optional(TextCell{'Q', 11}) : std::nullopt) << c.name;
+        EXPECT_EQ(cellAt(screen, 3, 5), c.kept ? std::optional(TextCell{'Q', 11}) : std::nullopt)
+            << c.name;
     }
 }
 
@@ -381,15 +461,37 @@ TEST(ScreenModel, DirtyCellsAreThoseThatChanged) {
         std::vector<CellPosition> dirty;
     };
     const Case cases[] = {
-        {"a text marks its cells", [](ScreenModel& s) { moveCursor(s, 2, 79); writeText(s, "ab"); },
+        {"a text marks its cells",
+         [](ScreenModel& s) {
+             moveCursor(s, 2, 79);
+             writeText(s, "ab");
+         },
          {{2, 79}, {2, 80}}},
-        {"the same text again marks nothing", [](ScreenModel& s) { moveCursor(s, 1, 1); writeText(s, "ok"); }, {}},
-        {"a space over nothing records a glyph", [](ScreenModel& s) { moveCursor(s, 5, 5); writeText(s, " "); },
+        {"the same text again marks nothing",
+         [](ScreenModel& s) {
+             moveCursor(s, 1, 1);
+             writeText(s, "ok");
+         },
+         {}},
+        {"a space over nothing records a glyph",
+         [](ScreenModel& s) {
+             moveCursor(s, 5, 5);
+             writeText(s, " ");
+         },
          {{5, 5}}},
         {"a pixel marks its cell", [](ScreenModel& s) { fillBox(s, 8, 16, 8, 16, 1); }, {{2, 2}}},
-        {"black on black marks nothing", [](ScreenModel& s) { fillBox(s, 100, 100, 300, 300, 0); }, {}},
-        {"a box erasing text marks it", [](ScreenModel& s) { fillBox(s, 0, 0, 15, 15, 0); }, {{1, 1}, {1, 2}}},
-        {"rubbing out marks the cell", [](ScreenModel& s) { moveCursor(s, 1, 3); rubOut(s); }, {{1, 2}}},
+        {"black on black marks nothing",
+         [](ScreenModel& s) { fillBox(s, 100, 100, 300, 300, 0); },
+         {}},
+        {"a box erasing text marks it",
+         [](ScreenModel& s) { fillBox(s, 0, 0, 15, 15, 0); },
+         {{1, 1}, {1, 2}}},
+        {"rubbing out marks the cell",
+         [](ScreenModel& s) {
+             moveCursor(s, 1, 3);
+             rubOut(s);
+         },
+         {{1, 2}}},
     };
     for (const Case& c : cases) {
         ScreenModel screen;
@@ -443,7 +545,8 @@ TEST(ScreenModel, CursorAndColourStayInRange) {
         CellPosition held;
     };
     const Case cases[] = {
-        {0, 100, {1, 80}}, {INT_MIN, INT_MIN, {1, 1}}, {INT_MAX, INT_MAX, {30, 80}}, {30, 80, {30, 80}}, {7, 12, {7, 12}},
+        {0, 100, {1, 80}},  {INT_MIN, INT_MIN, {1, 1}}, {INT_MAX, INT_MAX, {30, 80}},
+        {30, 80, {30, 80}}, {7, 12, {7, 12}},
     };
     for (const Case& c : cases) {
         ScreenModel screen;
@@ -467,13 +570,16 @@ TEST(Cp866Font, GlyphsComeFromTheirCharacters) {
         std::uint8_t cyrillic;
         char latin;
     };
-    const Same same[] = {{0x80, 'A'}, {0x82, 'B'}, {0x85, 'E'}, {0x8C, 'M'}, {0x8E, 'O'},
-                         {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'}, {0xAE, 'o'}, {0xE0, 'p'}, {0xE1, 'c'}};
+    const Same same[] = {{0x80, 'A'}, {0x82, 'B'}, {0x85, 'E'}, {0x8C, 'M'},
+                         {0x8E, 'O'}, {0x90, 'P'}, {0x91, 'C'}, {0x92, 'T'},
+                         {0xAE, 'o'}, {0xE0, 'p'}, {0xE1, 'c'}};
     for (const Same& s : same)
-        EXPECT_EQ(cp866Glyph(s.cyrillic), cp866Glyph(static_cast<std::uint8_t>(s.latin))) << int{s.cyrillic};
+        EXPECT_EQ(cp866Glyph(s.cyrillic), cp866Glyph(static_cast<std::uint8_t>(s.latin)))
+            << int{s.cyrillic};
     for (const int distinct : {0x81, 0x83, 0x8F, 0x9F, 0xA1, 0xF1}) {
         for (int c = 'A'; c <= 'z'; ++c)
-            EXPECT_NE(cp866Glyph(static_cast<std::uint8_t>(distinct)), cp866Glyph(static_cast<std::uint8_t>(c)))
+            EXPECT_NE(cp866Glyph(static_cast<std::uint8_t>(distinct)),
+                      cp866Glyph(static_cast<std::uint8_t>(c)))
                 << distinct << " vs " << c;
     }
     const GlyphRows blank{};

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+
 #include "../support/pipe.h"
 
 namespace af {

@@ -21,11 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/cp866.h"
 #include "platform/cell_art.h"
 #include "platform/graphics_display.h"
 #include "platform/key_decoder.h"
 #include "platform/vga_palette.h"
-#include "base/cp866.h"
 #include "screen/main_screen.h"
 
 namespace af {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/pipe.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "print_key.h"
-#include "../support/pipe.h"
 
 namespace af {
 namespace {
@@ -76,7 +76,8 @@ TEST(TextConsole, Transcript) {
              d.writeText("2");
              d.writeLine("");
          },
-         "Ship #1\nTo exit this ship enter -1\nSpeed=12\n", {3, 1}},
+         "Ship #1\nTo exit this ship enter -1\nSpeed=12\n",
+         {3, 1}},
         {"verdict with its eraser",
          [&](Display& d) {
              d.clearScreen();
@@ -87,7 +88,8 @@ TEST(TextConsole, Transcript) {
              d.moveCursor(19, 35);
              d.writeLine("OK!");
          },
-         "Ship mass= 57.17072 \nOK!\n", {20, 1}},
+         "Ship mass= 57.17072 \nOK!\n",
+         {20, 1}},
         {"moving the cursor ends a partly written line",
          [&](Display& d) {
              d.moveCursor(20, 30);
@@ -96,14 +98,16 @@ TEST(TextConsole, Transcript) {
              d.moveCursor(20, 30);
              d.writeText(blanks30);
          },
-         "Do you want? N\n", {20, 60}},
+         "Do you want? N\n",
+         {20, 60}},
         {"moving to where the cursor stands continues the line",
          [](Display& d) {
              d.writeText("ab");
              d.moveCursor(1, 3);
              d.writeText("cd");
          },
-         "abcd\n", {1, 5}},
+         "abcd\n",
+         {1, 5}},
         {"empty lines are left out",
          [](Display& d) {
              d.writeLine("");
@@ -112,14 +116,16 @@ TEST(TextConsole, Transcript) {
              d.writeLine("   ");
              d.writeLine("b");
          },
-         "a\nb\n", {6, 1}},
+         "a\nb\n",
+         {6, 1}},
         {"clearing the screen ends a line",
          [](Display& d) {
              d.writeText("a");
              d.clearScreen();
              d.writeText("b");
          },
-         "a\nb\n", {1, 2}},
+         "a\nb\n",
+         {1, 2}},
         {"rubbing out the typed characters",
          [](Display& d) {
              d.writeText("M=");
@@ -128,41 +134,53 @@ TEST(TextConsole, Transcript) {
              d.rubOut();
              d.writeText("5");
          },
-         "M=15\n", {1, 5}},
+         "M=15\n",
+         {1, 5}},
         {"rubbing out at the top left",
          [](Display& d) {
              d.rubOut();
              d.writeText("a");
          },
-         "a\n", {1, 2}},
+         "a\n",
+         {1, 2}},
         {"code page 866 as UTF-8",
          [](Display& d) { d.writeLine(cp866("Ваши техи ═ №")); },
-         "Ваши техи ═ №\n", {2, 1}},
+         "Ваши техи ═ №\n",
+         {2, 1}},
         {"control bytes in a text show as ?",
-         [](Display& d) { d.writeLine("a\x1b[2J\x07" "b"); },
-         "a?[2J?b\n", {2, 1}},
+         [](Display& d) {
+             d.writeLine(
+                 "a\x1b[2J\x07"
+                 "b");
+         },
+         "a?[2J?b\n",
+         {2, 1}},
         {"a text that does not fit the rest of the row starts the next",
          [](Display& d) {
              d.moveCursor(3, 75);
              d.writeText("abc");
              d.writeText("Do you");
          },
-         "abc\nDo you\n", {4, 7}},
+         "abc\nDo you\n",
+         {4, 7}},
         {"a text that just fits stays on its row",
          [](Display& d) {
              d.moveCursor(3, 75);
              d.writeText("123456");
          },
-         "123456\n", {4, 1}},
+         "123456\n",
+         {4, 1}},
         {"a long text runs on over the rows as one line",
          [](Display& d) { d.writeText(std::string(100, 'x')); },
-         std::string(100, 'x') + "\n", {2, 21}},
+         std::string(100, 'x') + "\n",
+         {2, 21}},
         {"rubbing out at column 1 goes to the end of the row above",
          [](Display& d) {
              d.writeText(std::string(80, 'x'));
              d.rubOut();
          },
-         std::string(79, 'x') + "\n", {1, 80}},
+         std::string(79, 'x') + "\n",
+         {1, 80}},
         {"the cursor stays on the screen",
          [](Display& d) {
              d.moveCursor(99, 99);
@@ -170,14 +188,16 @@ TEST(TextConsole, Transcript) {
              d.moveCursor(0, -5);
              d.writeText("b");
          },
-         "a\nb\n", {1, 2}},
+         "a\nb\n",
+         {1, 2}},
         {"below the last row the screen scrolls",
          [](Display& d) {
              d.moveCursor(25, 1);
              d.writeLine("x");
              d.writeLine("y");
          },
-         "x\ny\n", {25, 1}},
+         "x\ny\n",
+         {25, 1}},
         {"pixel operations leave no trace",
          [](Display& d) {
              d.enterGraphicsMode();
@@ -189,7 +209,8 @@ TEST(TextConsole, Transcript) {
              d.fillArea(1, 1, 2);
              d.drawFrame(0, 0, 639, 479, 15);
          },
-         "", {1, 1}},
+         "",
+         {1, 1}},
     };
     for (const Case& c : cases) {
         PipedConsole piped;
@@ -213,8 +234,14 @@ TEST(TextConsole, ShowTextAsTheHostTypesIt) {
         {"code page 866", cp866("Прогноз: ясно\r\n"), "Прогноз: ясно\n"},
         {"TAB kept", "a\tb\r\n", "a\tb\n"},
         {"ESC not passed through", "a\x1b[31mred\r\n", "a[31mred\n"},
-        {"other control bytes dropped", "a\x07\x00\x08\x7f" "b\rc\n"s, "abc\n"},
-        {"Ctrl-Z ends the text", "end\r\n\x1a" "garbage\r\n", "end\n"},
+        {"other control bytes dropped",
+         "a\x07\x00\x08\x7f"
+         "b\rc\n"s,
+         "abc\n"},
+        {"Ctrl-Z ends the text",
+         "end\r\n\x1a"
+         "garbage\r\n",
+         "end\n"},
         {"no line end after the last line", "last", "last\n"},
         {"empty file", "", ""},
     };
@@ -242,9 +269,17 @@ TEST(TextConsole, PipedBytesAreTheKeys) {
     };
     const Key one = Key::character('1');
     const Case cases[] = {
-        {"typed line", "12\x08" "3\r\n", {one, Key::character('2'), Key::backspace, Key::character('3'), Key::enter}},
-        {"editor keys", "\t\x1b[A\x1b[B\x1b[5~\x1b[6~", {Key::tab, Key::up, Key::down, Key::pgUp, Key::pgDn}},
-        {"Alt keys", "\x1bq\x1bI\x1b" "a\x1bS\x1bh", {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
+        {"typed line",
+         "12\x08"
+         "3\r\n",
+         {one, Key::character('2'), Key::backspace, Key::character('3'), Key::enter}},
+        {"editor keys",
+         "\t\x1b[A\x1b[B\x1b[5~\x1b[6~",
+         {Key::tab, Key::up, Key::down, Key::pgUp, Key::pgDn}},
+        {"Alt keys",
+         "\x1bq\x1bI\x1b"
+         "a\x1bS\x1bh",
+         {Key::altQ, Key::altI, Key::altA, Key::altS, Key::altH}},
         {"ESC then another byte", "\x1bx", {Key::esc, Key::character('x')}},
         {"ESC at the end of input", "1\x1b", {one, Key::esc}},
         {"F12 dropped", "\x1b[24~1", {one}},
@@ -367,41 +402,54 @@ TEST(TextConsole, TerminalOutput) {
              d.moveCursor(3, 5);
              d.writeText("Ship");
          },
-         "\x1b[2J\x1b[H\x1b[3;5HShip", {3, 9}},
+         "\x1b[2J\x1b[H\x1b[3;5HShip",
+         {3, 9}},
         {"line end and UTF-8",
          [](Display& d) { d.writeLine(cp866("Ваш №")); },
-         "Ваш №\r\n", {2, 1}},
+         "Ваш №\r\n",
+         {2, 1}},
         {"rub out",
          [](Display& d) {
              d.writeText("12");
              d.rubOut();
          },
-         "12\b \b", {1, 2}},
+         "12\b \b",
+         {1, 2}},
         {"wrap rule with the terminal's width",
          [](Display& d) {
              d.moveCursor(2, 38);
              d.writeText("abcd");
          },
-         "\x1b[2;38H\r\nabcd", {3, 5}},
+         "\x1b[2;38H\r\nabcd",
+         {3, 5}},
         {"the last column filled moves on at once",
          [](Display& d) { d.writeText(std::string(40, 'x')); },
-         std::string(40, 'x') + "\r\n", {2, 1}},
+         std::string(40, 'x') + "\r\n",
+         {2, 1}},
         {"rubbing out at column 1",
          [](Display& d) {
              d.moveCursor(5, 40);
              d.writeText("x");
              d.rubOut();
          },
-         "\x1b[5;40Hx\r\n\x1b[5;40H \x1b[5;40H", {5, 40}},
+         "\x1b[5;40Hx\r\n\x1b[5;40H \x1b[5;40H",
+         {5, 40}},
         {"control bytes do not reach the terminal",
          [](Display& d) { d.writeText("\x1b]0;title\x07"); },
-         "?]0;title?", {1, 11}},
+         "?]0;title?",
+         {1, 11}},
         {"moves stay on the terminal's screen",
          [](Display& d) { d.moveCursor(30, 80); },
-         "\x1b[24;40H", {24, 40}},
+         "\x1b[24;40H",
+         {24, 40}},
         {"shown text: line ends, tabs, no ESC",
-         [](Display& d) { d.showText("a\tb\r\n\x1b[1mc\x1a" "d"); },
-         "a       b\r\n[1mc", {2, 5}},
+         [](Display& d) {
+             d.showText(
+                 "a\tb\r\n\x1b[1mc\x1a"
+                 "d");
+         },
+         "a       b\r\n[1mc",
+         {2, 5}},
     };
     for (const Case& c : cases) {
         PtyConsole pty(false);

@@ -25,9 +25,15 @@ struct Event {
 Event down(SdlScancode scancode, std::uint16_t modifiers = 0) {
     return {Event::Kind::down, static_cast<int>(scancode), modifiers, ""};
 }
-Event downAt(int scancode, std::uint16_t modifiers = 0) { return {Event::Kind::down, scancode, modifiers, ""}; }
-Event up() { return {Event::Kind::up, 0, 0, ""}; }
-Event text(const char* utf8) { return {Event::Kind::text, 0, 0, utf8}; }
+Event downAt(int scancode, std::uint16_t modifiers = 0) {
+    return {Event::Kind::down, scancode, modifiers, ""};
+}
+Event up() {
+    return {Event::Kind::up, 0, 0, ""};
+}
+Event text(const char* utf8) {
+    return {Event::Kind::text, 0, 0, utf8};
+}
 
 // SDL scancodes outside the program's key table.
 constexpr int scancodeX = 27;
@@ -37,7 +43,8 @@ constexpr int scancodeLeftAlt = 226;
 std::string describe(const std::vector<Key>& keys) {
     std::string out;
     for (const Key& key : keys) {
-        out += key.extended() ? "ext " + std::to_string(static_cast<int>(key.scan)) : "char " + std::to_string(key.ch);
+        out += key.extended() ? "ext " + std::to_string(static_cast<int>(key.scan))
+                              : "char " + std::to_string(key.ch);
         out += "; ";
     }
     return out;
@@ -75,25 +82,47 @@ TEST(WindowKeys, PressesGiveOneKeyEach) {
         {"Alt+Й on a Russian layout is Alt+Q", {down(S::q, lAlt), text("й")}, {Key::altQ}},
         {"right Alt", {down(S::s, rAlt), text("s")}, {Key::altS}},
         {"Shift+Alt+H", {down(S::h, lShift | lAlt), text("H")}, {Key::altH}},
-        {"Alt+I under CapsLock and NumLock", {down(S::i, lAlt | sdlModCaps | sdlModNum), text("I")}, {Key::altI}},
-        {"Enter under CapsLock and NumLock", {down(S::enter, sdlModCaps | sdlModNum)}, {Key::enter}},
+        {"Alt+I under CapsLock and NumLock",
+         {down(S::i, lAlt | sdlModCaps | sdlModNum), text("I")},
+         {Key::altI}},
+        {"Enter under CapsLock and NumLock",
+         {down(S::enter, sdlModCaps | sdlModNum)},
+         {Key::enter}},
         {"Ctrl+Alt+Q", {down(S::q, lCtrl | lAlt), text("q")}, {}},
         {"GUI+Q", {down(S::q, lGui), text("q")}, {}},
         {"Alt+x: no key, no x", {downAt(scancodeX, lAlt), text("x")}, {}},
         {"Ctrl+1: no key, no 1", {downAt(scancode1, lCtrl), text("1")}, {}},
         {"Ctrl+A is control byte 1", {down(S::a, lCtrl)}, {Key::character(1)}},
-        {"Ctrl+Shift+S is 19, by the key's place", {down(S::s, lCtrl | lShift)}, {Key::character(19)}},
+        {"Ctrl+Shift+S is 19, by the key's place",
+         {down(S::s, lCtrl | lShift)},
+         {Key::character(19)}},
         {"Ctrl+Alt+A is no key", {down(S::a, lCtrl | lAlt)}, {}},
-        {"Alt pressed alone, then a letter", {downAt(scancodeLeftAlt, lAlt), up(), downAt(scancodeX), text("x")}, {x}},
+        {"Alt pressed alone, then a letter",
+         {downAt(scancodeLeftAlt, lAlt), up(), downAt(scancodeX), text("x")},
+         {x}},
         {"a letter", {downAt(scancodeX), text("x")}, {x}},
-        {"a letter under CapsLock", {downAt(scancodeX, sdlModCaps), text("X")}, {Key::character('X')}},
+        {"a letter under CapsLock",
+         {downAt(scancodeX, sdlModCaps), text("X")},
+         {Key::character('X')}},
         {"a Cyrillic letter", {downAt(scancodeX), text("Ж")}, {Key::character(0x86)}},
-        {"what code page 866 lacks is dropped", {downAt(scancodeX), text("a€б")}, {Key::character('a'), Key::character(0xA1)}},
-        {"text of an input method, no key-down", {text("ab")}, {Key::character('a'), Key::character('b')}},
-        {"a held letter repeats", {downAt(scancodeX), text("x"), downAt(scancodeX), text("x")}, {x, x}},
-        {"a held Alt+I repeats", {down(S::i, lAlt), text("i"), down(S::i, lAlt), text("i")}, {Key::altI, Key::altI}},
-        {"only the chord's own text is dropped", {down(S::i, lAlt), text("i"), text("j")}, {Key::altI, Key::character('j')}},
-        {"text after the key-up is typed", {down(S::i, lAlt), up(), text("i")}, {Key::altI, Key::character('i')}},
+        {"what code page 866 lacks is dropped",
+         {downAt(scancodeX), text("a€б")},
+         {Key::character('a'), Key::character(0xA1)}},
+        {"text of an input method, no key-down",
+         {text("ab")},
+         {Key::character('a'), Key::character('b')}},
+        {"a held letter repeats",
+         {downAt(scancodeX), text("x"), downAt(scancodeX), text("x")},
+         {x, x}},
+        {"a held Alt+I repeats",
+         {down(S::i, lAlt), text("i"), down(S::i, lAlt), text("i")},
+         {Key::altI, Key::altI}},
+        {"only the chord's own text is dropped",
+         {down(S::i, lAlt), text("i"), text("j")},
+         {Key::altI, Key::character('j')}},
+        {"text after the key-up is typed",
+         {down(S::i, lAlt), up(), text("i")},
+         {Key::altI, Key::character('i')}},
         {"Alt+Enter", {down(S::enter, lAlt)}, {}, true},
         {"Alt+keypad Enter", {down(S::keypadEnter, rAlt)}, {}, true},
         {"Ctrl+Alt+Enter", {down(S::enter, lCtrl | lAlt)}, {}},
@@ -110,7 +139,9 @@ TEST(WindowKeys, PressesGiveOneKeyEach) {
                     fullScreen = fullScreen || result.toggleFullScreen;
                     break;
                 }
-                case Event::Kind::up: windowKeyUp(keyboard); break;
+                case Event::Kind::up:
+                    windowKeyUp(keyboard);
+                    break;
                 case Event::Kind::text:
                     for (const Key key : windowTextInput(keyboard, e.text)) keys.push_back(key);
                     break;

@@ -14,16 +14,11 @@ TEST(WindowLayout, ScaleFitsTheDesktopWithItsFrame) {
         int scale;
     };
     const Case cases[] = {
-        {1920, 1040, 2},  // a usual desktop less its panel
-        {1600, 1200, 2},
-        {1366, 728, 1},
-        {640, 480, 1},    // no room for a frame, still the whole screen
-        {0, 0, 1},
-        {1936, 1488, 3},  // 3x and the frame, exactly
-        {1935, 1488, 2},
-        {1936, 1487, 2},
-        {2560, 1400, 2},
-        {3840, 2120, 4},
+        {1920, 1040, 2},                                  // a usual desktop less its panel
+        {1600, 1200, 2}, {1366, 728, 1},  {640, 480, 1},  // no room for a frame, still the whole
+                                                          // screen
+        {0, 0, 1},       {1936, 1488, 3},                 // 3x and the frame, exactly
+        {1935, 1488, 2}, {1936, 1487, 2}, {2560, 1400, 2}, {3840, 2120, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(windowScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
@@ -51,8 +46,8 @@ TEST(WindowLayout, LetterboxAtWholeScales) {
     };
     for (const Case& c : cases) {
         const PixelRect got = letterbox(c.width, c.height);
-        EXPECT_EQ(got, c.picture) << c.width << "x" << c.height << " gave " << got.width << "x" << got.height << "+"
-                                  << got.x << "+" << got.y;
+        EXPECT_EQ(got, c.picture) << c.width << "x" << c.height << " gave " << got.width << "x"
+                                  << got.height << "+" << got.x << "+" << got.y;
     }
 }
 
@@ -69,7 +64,10 @@ TEST(WindowLayout, ChangedRowRuns) {
          {{.row = 1, .column = 1}, {.row = 30, .column = 80}},
          {{1, 1}, {30, 1}}},
         {"neighbouring rows join",
-         {{.row = 3, .column = 80}, {.row = 4, .column = 1}, {.row = 3, .column = 4}, {.row = 10, .column = 5}},
+         {{.row = 3, .column = 80},
+          {.row = 4, .column = 1},
+          {.row = 3, .column = 4},
+          {.row = 10, .column = 5}},
          {{3, 2}, {10, 1}}},
     };
     for (const Case& c : cases) {

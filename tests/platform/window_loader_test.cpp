@@ -13,7 +13,8 @@ namespace {
 // puts them back afterwards. The Wayland socket is looked for in a folder
 // without one, so that a desktop's own compositor does not answer.
 struct WindowEnvironment {
-    static constexpr const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"};
+    static constexpr const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                            "XDG_RUNTIME_DIR"};
     std::optional<std::string> saved[4];
 
     WindowEnvironment(const char* display, const char* wayland, const char* driver) {
@@ -21,14 +22,18 @@ struct WindowEnvironment {
         const char* wanted[] = {display, wayland, driver, runtime.c_str()};
         for (int i = 0; i < 4; ++i) {
             if (const char* value = std::getenv(names[i])) saved[i] = value;
-            if (wanted[i]) ::setenv(names[i], wanted[i], 1);
-            else ::unsetenv(names[i]);
+            if (wanted[i])
+                ::setenv(names[i], wanted[i], 1);
+            else
+                ::unsetenv(names[i]);
         }
     }
     ~WindowEnvironment() {
         for (int i = 0; i < 4; ++i) {
-            if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
-            else ::unsetenv(names[i]);
+            if (saved[i])
+                ::setenv(names[i], saved[i]->c_str(), 1);
+            else
+                ::unsetenv(names[i]);
         }
     }
 };
@@ -43,7 +48,8 @@ TEST(WindowLoader, SaysWhyNoWindowIsPossible) {
         const char* problem;  // a part of the reason
     };
     const Case cases[] = {
-        {"no graphical session", nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"no graphical session", nullptr, nullptr, nullptr,
+         "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"empty variables", "", "", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"no server: SDL's invisible fallback", ":59999", nullptr, nullptr, "\"offscreen\""},
         {"offscreen asked for", ":59999", nullptr, "offscreen", "\"offscreen\""},
@@ -54,7 +60,8 @@ TEST(WindowLoader, SaysWhyNoWindowIsPossible) {
         const WindowEnvironment environment(c.display, c.wayland, c.driver);
         const WindowOpening opening = openWindow();
         EXPECT_FALSE(opening.presenter) << c.name;
-        EXPECT_NE(opening.problem.find(c.problem), std::string::npos) << c.name << ": " << opening.problem;
+        EXPECT_NE(opening.problem.find(c.problem), std::string::npos)
+            << c.name << ": " << opening.problem;
     }
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "platform/graphics_display.h"
 #include "platform/png_writer.h"
-#include "base/cp866.h"
 
 namespace af {
 namespace {
@@ -41,30 +41,48 @@ TEST_F(StartScreen, Texts) {
         {6, 36, "Esc ", 15},
         {6, 40, "- OK", 7},
         {7, 6, "Ваши техи", 11},
-        {8, 5, "D", 11}, {9, 5, "W", 11}, {8, 10, "S", 11}, {9, 10, "C", 11},
-        {7, 21, "Имя", 15}, {7, 29, "D", 15}, {7, 34, "A", 15}, {7, 39, "W", 15},
-        {7, 44, "S", 15}, {7, 49, "C", 15}, {7, 54, "Кол-во", 15}, {7, 61, "D", 15},
-        {7, 66, "W", 15}, {7, 71, "S", 15}, {7, 76, "C", 15},
-        {13, 2, "Alt+I", 14}, {13, 7, "ntelligent", 7},
+        {8, 5, "D", 11},
+        {9, 5, "W", 11},
+        {8, 10, "S", 11},
+        {9, 10, "C", 11},
+        {7, 21, "Имя", 15},
+        {7, 29, "D", 15},
+        {7, 34, "A", 15},
+        {7, 39, "W", 15},
+        {7, 44, "S", 15},
+        {7, 49, "C", 15},
+        {7, 54, "Кол-во", 15},
+        {7, 61, "D", 15},
+        {7, 66, "W", 15},
+        {7, 71, "S", 15},
+        {7, 76, "C", 15},
+        {13, 2, "Alt+I", 14},
+        {13, 7, "ntelligent", 7},
         {14, 2, "anti-ship speed", 7},
         {15, 4, "calculation", 7},
-        {17, 2, "Alt+A", 14}, {17, 7, "dvanced", 7},
+        {17, 2, "Alt+A", 14},
+        {17, 7, "dvanced", 7},
         {18, 2, "options", 7},
-        {20, 2, "Alt+S", 14}, {20, 7, "ave as", 7},
-        {22, 2, "Alt+H", 14}, {22, 7, "elp", 7},
-        {24, 2, "Alt+Q", 14}, {24, 7, "uit", 7},
+        {20, 2, "Alt+S", 14},
+        {20, 7, "ave as", 7},
+        {22, 2, "Alt+H", 14},
+        {22, 7, "elp", 7},
+        {24, 2, "Alt+Q", 14},
+        {24, 7, "uit", 7},
     };
     int cellsWithText = 0;
     for (int row = 1; row <= 30; ++row)
-        for (int column = 1; column <= 80; ++column) cellsWithText += cellAt(display.screen(), row, column) ? 1 : 0;
+        for (int column = 1; column <= 80; ++column)
+            cellsWithText += cellAt(display.screen(), row, column) ? 1 : 0;
     int expectedCells = 0;
     for (const Case& c : cases) {
         const std::string text = cp866(c.text);
         expectedCells += static_cast<int>(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
             const int column = c.column + static_cast<int>(i);
-            EXPECT_EQ(cellAt(display.screen(), c.row, column),
-                      (TextCell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(c.colour)}))
+            EXPECT_EQ(
+                cellAt(display.screen(), c.row, column),
+                (TextCell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(c.colour)}))
                 << c.text << " at " << c.row << "," << column;
         }
     }
@@ -80,25 +98,42 @@ TEST_F(StartScreen, BevelsTitleFrameAndJoints) {
     };
     const Case cases[] = {
         // Own-tech box: bottom and right edges, outside in, then inside.
-        {"own-tech bottom white", 75, 150, 15}, {"own-tech bottom grey", 75, 149, 7},
-        {"own-tech bottom dark", 75, 148, 8},   {"own-tech inside", 75, 147, 0},
-        {"own-tech right white", 120, 125, 15}, {"own-tech right grey", 119, 125, 7},
-        {"own-tech right dark", 118, 125, 8},   {"own-tech outside right", 121, 125, 0},
-        {"own-tech left white", 30, 120, 15},   {"own-tech left grey", 31, 120, 7},
+        {"own-tech bottom white", 75, 150, 15},
+        {"own-tech bottom grey", 75, 149, 7},
+        {"own-tech bottom dark", 75, 148, 8},
+        {"own-tech inside", 75, 147, 0},
+        {"own-tech right white", 120, 125, 15},
+        {"own-tech right grey", 119, 125, 7},
+        {"own-tech right dark", 118, 125, 8},
+        {"own-tech outside right", 121, 125, 0},
+        {"own-tech left white", 30, 120, 15},
+        {"own-tech left grey", 31, 120, 7},
         {"own-tech left dark below the letters", 32, 145, 8},
         // Fleet table box.
-        {"fleet top white", 140, 100, 15},    {"fleet top grey", 140, 101, 7},  {"fleet top dark", 140, 102, 8},
-        {"fleet bottom white", 380, 430, 15}, {"fleet bottom grey", 380, 429, 7},
-        {"fleet bottom dark", 380, 428, 8},   {"fleet below", 380, 431, 0},
-        {"fleet left white", 135, 300, 15},   {"fleet left grey", 136, 300, 7},
-        {"fleet left dark", 137, 300, 8},     {"fleet right white", 625, 300, 15},
-        {"fleet right grey", 624, 300, 7},    {"fleet right dark", 623, 300, 8},
-        {"fleet corner", 625, 430, 15},       {"fleet inside", 380, 300, 0},
+        {"fleet top white", 140, 100, 15},
+        {"fleet top grey", 140, 101, 7},
+        {"fleet top dark", 140, 102, 8},
+        {"fleet bottom white", 380, 430, 15},
+        {"fleet bottom grey", 380, 429, 7},
+        {"fleet bottom dark", 380, 428, 8},
+        {"fleet below", 380, 431, 0},
+        {"fleet left white", 135, 300, 15},
+        {"fleet left grey", 136, 300, 7},
+        {"fleet left dark", 137, 300, 8},
+        {"fleet right white", 625, 300, 15},
+        {"fleet right grey", 624, 300, 7},
+        {"fleet right dark", 623, 300, 8},
+        {"fleet corner", 625, 430, 15},
+        {"fleet inside", 380, 300, 0},
         // Title frame: drawn after the title, so it runs across row 3's text.
-        {"title top white", 300, 47, 15},     {"title top grey", 300, 48, 7},
-        {"title bottom white", 300, 95, 15},  {"title bottom grey", 300, 94, 7},
-        {"title left", 30, 70, 15},           {"title left grey", 31, 70, 7},
-        {"title right", 625, 70, 15},         {"title right grey", 624, 70, 7},
+        {"title top white", 300, 47, 15},
+        {"title top grey", 300, 48, 7},
+        {"title bottom white", 300, 95, 15},
+        {"title bottom grey", 300, 94, 7},
+        {"title left", 30, 70, 15},
+        {"title left grey", 31, 70, 7},
+        {"title right", 625, 70, 15},
+        {"title right grey", 624, 70, 7},
         {"between title and boxes", 300, 98, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.name;
@@ -108,7 +143,8 @@ TEST_F(StartScreen, BevelsTitleFrameAndJoints) {
             const bool side = y >= 96 && y <= 99;
             EXPECT_EQ(pixel(x0, y), side ? 7 : 15) << "joint " << x0 << " left, y " << y;
             EXPECT_EQ(pixel(x0 + 6, y), side ? 7 : 15) << "joint " << x0 << " right, y " << y;
-            for (int x = x0 + 1; x <= x0 + 5; ++x) EXPECT_EQ(pixel(x, y), 15) << "joint " << x0 << " at " << x << "," << y;
+            for (int x = x0 + 1; x <= x0 + 5; ++x)
+                EXPECT_EQ(pixel(x, y), 15) << "joint " << x0 << " at " << x << "," << y;
         }
         EXPECT_EQ(pixel(x0 - 1, 97), 0) << "joint " << x0 << " ends on the left";
         EXPECT_EQ(pixel(x0 + 7, 97), 0) << "joint " << x0 << " ends on the right";
@@ -123,7 +159,8 @@ TEST_F(StartScreen, CaptionsCutGapsIntoTheBoxEdges) {
         int column, length, colour;
     };
     const Case cases[] = {
-        {"Ваши техи", 6, 9, 11}, {"Имя", 21, 3, 15}, {"D", 29, 1, 15}, {"Кол-во", 54, 6, 15}, {"C", 76, 1, 15},
+        {"Ваши техи", 6, 9, 11}, {"Имя", 21, 3, 15}, {"D", 29, 1, 15},
+        {"Кол-во", 54, 6, 15},   {"C", 76, 1, 15},
     };
     for (const Case& c : cases) {
         bool black = false;
@@ -137,7 +174,8 @@ TEST_F(StartScreen, CaptionsCutGapsIntoTheBoxEdges) {
     }
     // D and W at column 5 cover the own-tech box's inner left edge (x 32)
     // over rows 8 and 9.
-    for (int y = 112; y < 144; ++y) EXPECT_NE(pixel(32, y), 8) << "inner edge under the letters at y " << y;
+    for (int y = 112; y < 144; ++y)
+        EXPECT_NE(pixel(32, y), 8) << "inner edge under the letters at y " << y;
 }
 
 TEST_F(StartScreen, LampIsRedAtStartAndFollowsTheSetting) {
@@ -147,10 +185,18 @@ TEST_F(StartScreen, LampIsRedAtStartAndFollowsTheSetting) {
         int off, on;  // colour with clever off and on
     };
     const Sample samples[] = {
-        {"centre", 65, 180, 4, 2},        {"inside", 63, 179, 4, 2},          {"inside lower right", 67, 182, 4, 2},
-        {"right rim", 69, 180, 4, 2},     {"left rim", 61, 180, 4, 2},        {"highlight top", 65, 176, 12, 10},
-        {"highlight upper left", 62, 177, 12, 10}, {"shadow bottom", 65, 184, 6, 8}, {"shadow lower right", 68, 183, 6, 8},
-        {"above", 65, 175, 0, 0},         {"right of it", 70, 180, 0, 0},     {"below", 65, 185, 0, 0},
+        {"centre", 65, 180, 4, 2},
+        {"inside", 63, 179, 4, 2},
+        {"inside lower right", 67, 182, 4, 2},
+        {"right rim", 69, 180, 4, 2},
+        {"left rim", 61, 180, 4, 2},
+        {"highlight top", 65, 176, 12, 10},
+        {"highlight upper left", 62, 177, 12, 10},
+        {"shadow bottom", 65, 184, 6, 8},
+        {"shadow lower right", 68, 183, 6, 8},
+        {"above", 65, 175, 0, 0},
+        {"right of it", 70, 180, 0, 0},
+        {"below", 65, 185, 0, 0},
     };
     const std::vector<std::uint8_t> start = display.screen().pixels;
     for (const Sample& s : samples) EXPECT_EQ(pixel(s.x, s.y), s.off) << "at start: " << s.name;
@@ -160,7 +206,8 @@ TEST_F(StartScreen, LampIsRedAtStartAndFollowsTheSetting) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             if (x < 61 || x > 69 || y < 176 || y > 184) {
-                ASSERT_EQ(pixel(x, y), start[static_cast<std::size_t>(y * 640 + x)]) << "off the lamp " << x << "," << y;
+                ASSERT_EQ(pixel(x, y), start[static_cast<std::size_t>(y * 640 + x)])
+                    << "off the lamp " << x << "," << y;
             }
 
     drawCleverLamp(display, false);
@@ -181,7 +228,8 @@ TEST_F(StartScreen, RedrawMenuPanelRestoresThePanelOnly) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool mark = (x == 131 && y == 300) || (x == 50 && y == 154);
-            ASSERT_EQ(pixel(x, y), mark ? 13 : start[static_cast<std::size_t>(y * 640 + x)]) << x << "," << y;
+            ASSERT_EQ(pixel(x, y), mark ? 13 : start[static_cast<std::size_t>(y * 640 + x)])
+                << x << "," << y;
         }
     EXPECT_EQ(display.screen().colour, 15);
     EXPECT_FALSE(cellAt(display.screen(), 12, 2)) << "the help's text is gone from the cells too";
@@ -202,12 +250,14 @@ TEST(MainScreen, RedrawMenuPanelClearsExactlyItsRectangle) {
 }
 
 TEST_F(StartScreen, MatchesTheGoldenScreen) {
-    const std::filesystem::path golden = std::filesystem::path(ANTIFLEET_SOURCE_DIR) / "tests/screen/golden/main_screen.png";
+    const std::filesystem::path golden =
+        std::filesystem::path(ANTIFLEET_SOURCE_DIR) / "tests/screen/golden/main_screen.png";
     if (std::getenv("ANTIFLEET_UPDATE_GOLDEN") != nullptr) {
         const std::optional<std::vector<std::uint8_t>> png = encodePng(display.screen());
         ASSERT_TRUE(png);
         std::ofstream(golden, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+            .write(reinterpret_cast<const char*>(png->data()),
+                   static_cast<std::streamsize>(png->size()));
     }
     const PngReadResult read = readPng(golden);
     ASSERT_TRUE(read.image) << read.error;

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "files/atomic_file.h"
-#include "base/run_end.h"
 #include "../support/placed_display.h"
 #include "../support/temp_folder.h"
+#include "base/run_end.h"
+#include "files/atomic_file.h"
 
 namespace af {
 namespace {
@@ -98,12 +98,15 @@ TEST_F(StartUp, EndingsBecomeExitStatuses) {
         {"no fleet file name", "result", "\r", {}, 1, "Bad file name or number"},
         {"input ends at Speed=", "example.flt result", "", {}, 1, "Input past end of file"},
         {"input ends at M=", "example.flt result", "5\r90\r80\r", {}, 1, "Input past end of file"},
-        {"the program's own failure", "", "", [](Program&, Display&) -> EditorExit { throw std::logic_error("x"); },
-         1, "Internal error: x"},
-        {"out of memory", "", "", [](Program&, Display&) -> EditorExit { throw std::bad_alloc(); }, 1,
-         "Out of memory"},
-        {"window closed in the editor", "", "", [](Program&, Display&) -> EditorExit { throw RunEnded{0}; }, 0, nullptr},
-        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { return EditorExit::quit; }, 0, nullptr},
+        {"the program's own failure", "", "",
+         [](Program&, Display&) -> EditorExit { throw std::logic_error("x"); }, 1,
+         "Internal error: x"},
+        {"out of memory", "", "", [](Program&, Display&) -> EditorExit { throw std::bad_alloc(); },
+         1, "Out of memory"},
+        {"window closed in the editor", "", "",
+         [](Program&, Display&) -> EditorExit { throw RunEnded{0}; }, 0, nullptr},
+        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { return EditorExit::quit; }, 0,
+         nullptr},
     };
     for (const Case& c : cases) {
         Program p;

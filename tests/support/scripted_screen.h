@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/graphics_display.h"
 #include "base/cp866.h"
+#include "platform/graphics_display.h"
 #include "screen/main_screen.h"
 
 namespace af::test {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "base/run_end.h"
 #include "platform/graphics_display.h"
 #include "platform/terminal_view.h"
 #include "screen/main_screen.h"
-#include "base/run_end.h"
 
 int main() {
     std::string problem;

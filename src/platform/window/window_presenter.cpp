@@ -57,7 +57,8 @@ struct SdlWindow {
     SDL_Texture* texture = nullptr;
     // The screen as the texture holds it, to fill a texture lost with its
     // device.
-    std::vector<std::uint32_t> argb = std::vector<std::uint32_t>(screenWidth * screenHeight, 0xFF000000u);
+    std::vector<std::uint32_t> argb =
+        std::vector<std::uint32_t>(screenWidth * screenHeight, 0xFF000000u);
     WindowKeyboard keyboard;
     std::deque<Key> pending;  // the keys of one text input, given one by one
     bool needsRender = true;
@@ -88,8 +89,8 @@ void uploadRows(SdlWindow& w, int firstLine, int lineCount) {
 
 bool createTexture(SdlWindow& w) {
     if (w.texture) SDL_DestroyTexture(w.texture);
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screenWidth,
-                                  screenHeight);
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  screenWidth, screenHeight);
     if (!w.texture) return false;
     SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
     uploadRows(w, 0, screenHeight);
@@ -110,7 +111,9 @@ void render(SdlWindow& w) {
     w.needsRender = false;
 }
 
-std::string sdlProblem(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+std::string sdlProblem(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
 
 // Empty when the window is open.
 std::string startWindow(SdlWindow& w) {
@@ -125,13 +128,16 @@ std::string startWindow(SdlWindow& w) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string_view name = driver ? driver : "";
     if (name.empty() || name == "offscreen" || name == "dummy") {
-        return "SDL found no display to open a window on (its video driver is \"" + std::string(name) + "\")";
+        return "SDL found no display to open a window on (its video driver is \"" +
+               std::string(name) + "\")";
     }
 
     SDL_Rect usable{};
-    const int scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? windowScale(usable.w, usable.h) : 1;
-    w.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int scale =
+        SDL_GetDisplayUsableBounds(0, &usable) == 0 ? windowScale(usable.w, usable.h) : 1;
+    w.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                screenWidth * scale, screenHeight * scale,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return sdlProblem("SDL cannot open a window");
     w.renderer = SDL_CreateRenderer(w.window, -1, 0);
     if (!w.renderer) return sdlProblem("SDL cannot draw in its window");
@@ -143,9 +149,9 @@ std::string startWindow(SdlWindow& w) {
 
 void update(SdlWindow& w, const std::uint8_t* pixels, int firstLine, int lineCount) {
     const int first = std::clamp(firstLine, 0, screenHeight);
-    const auto end = static_cast<int>(
-        std::clamp(static_cast<long long>(firstLine) + lineCount, static_cast<long long>(first),
-                   static_cast<long long>(screenHeight)));
+    const auto end = static_cast<int>(std::clamp(static_cast<long long>(firstLine) + lineCount,
+                                                 static_cast<long long>(first),
+                                                 static_cast<long long>(screenHeight)));
     const std::size_t from = static_cast<std::size_t>(first) * screenWidth;
     const std::size_t to = static_cast<std::size_t>(end) * screenWidth;
     for (std::size_t i = from; i < to; ++i) w.argb[i] = argbOf(pixels[i]);
@@ -153,7 +159,8 @@ void update(SdlWindow& w, const std::uint8_t* pixels, int firstLine, int lineCou
 }
 
 void toggleFullScreen(SdlWindow& w) {
-    const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                      SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     w.needsRender = true;
 }
@@ -161,17 +168,22 @@ void toggleFullScreen(SdlWindow& w) {
 // False when the user closed the window.
 bool handleEvent(SdlWindow& w, const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: return false;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return false;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_RESTORED: w.needsRender = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    w.needsRender = true;
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
@@ -187,11 +199,15 @@ bool handleEvent(SdlWindow& w, const SDL_Event& event) {
             if (result.key) w.pending.push_back(*result.key);
             break;
         }
-        case SDL_KEYUP: windowKeyUp(w.keyboard); break;
-        case SDL_TEXTINPUT:
-            for (const Key key : windowTextInput(w.keyboard, event.text.text)) w.pending.push_back(key);
+        case SDL_KEYUP:
+            windowKeyUp(w.keyboard);
             break;
-        default: break;
+        case SDL_TEXTINPUT:
+            for (const Key key : windowTextInput(w.keyboard, event.text.text))
+                w.pending.push_back(key);
+            break;
+        default:
+            break;
     }
     return true;
 }
@@ -246,7 +262,9 @@ struct AntifleetWindow {
     af::SdlWindow sdl;
 };
 
-ANTIFLEET_EXPORT int antifleet_window_interface() noexcept { return af::windowModuleInterface; }
+ANTIFLEET_EXPORT int antifleet_window_interface() noexcept {
+    return af::windowModuleInterface;
+}
 
 ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(char* problem, std::size_t size) noexcept {
     try {
@@ -260,8 +278,8 @@ ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(char* problem, std::size
     return nullptr;
 }
 
-ANTIFLEET_EXPORT void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int firstLine,
-                                              int lineCount) noexcept {
+ANTIFLEET_EXPORT void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels,
+                                              int firstLine, int lineCount) noexcept {
     if (window && pixels) af::update(window->sdl, pixels, firstLine, lineCount);
 }
 
@@ -269,7 +287,8 @@ ANTIFLEET_EXPORT void antifleet_window_show(AntifleetWindow* window) noexcept {
     if (window) af::render(window->sdl);
 }
 
-ANTIFLEET_EXPORT int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms, std::uint8_t* character,
+ANTIFLEET_EXPORT int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms,
+                                               std::uint8_t* character,
                                                std::uint8_t* scan) noexcept {
     if (!window || !character || !scan) return static_cast<int>(af::WindowRead::ended);
     try {
@@ -283,4 +302,6 @@ ANTIFLEET_EXPORT int antifleet_window_read_key(AntifleetWindow* window, int time
     }
 }
 
-ANTIFLEET_EXPORT void antifleet_window_close(AntifleetWindow* window) noexcept { delete window; }
+ANTIFLEET_EXPORT void antifleet_window_close(AntifleetWindow* window) noexcept {
+    delete window;
+}
