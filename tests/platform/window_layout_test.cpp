@@ -14,11 +14,17 @@ TEST(WindowLayout, ScaleFitsTheDesktopWithItsFrame) {
         int scale;
     };
     const Case cases[] = {
-        {1920, 1040, 2},                                  // a usual desktop less its panel
-        {1600, 1200, 2}, {1366, 728, 1},  {640, 480, 1},  // no room for a frame, still the whole
-                                                          // screen
-        {0, 0, 1},       {1936, 1488, 3},                 // 3x and the frame, exactly
-        {1935, 1488, 2}, {1936, 1487, 2}, {2560, 1400, 2}, {3840, 2120, 4},
+        {1920, 1040, 2},  // a usual desktop less its panel
+        {1600, 1200, 2},
+        {1366, 728, 1},
+        {640, 480, 1},  // no room for a frame, still the whole
+                        // screen
+        {0, 0, 1},
+        {1936, 1488, 3},  // 3x and the frame, exactly
+        {1935, 1488, 2},
+        {1936, 1487, 2},
+        {2560, 1400, 2},
+        {3840, 2120, 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(windowScale(c.width, c.height), c.scale) << c.width << "x" << c.height;

@@ -40,6 +40,7 @@ struct WindowEnvironment {
 
 // The real module, built next to the tests; no X server answers at :59999.
 TEST(WindowLoader, SaysWhyNoWindowIsPossible) {
+    if (!ANTIFLEET_HAS_WINDOW) GTEST_SKIP() << "built without the window module";
     struct Case {
         const char* name;
         const char* display;
