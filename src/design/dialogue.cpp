@@ -31,13 +31,14 @@ void showShipNumber(Display& display, int n) {
 }
 
 // The start of every verdict screen: the screen cleared, row 7 blanked and
-// the design's mass there.
-void showMass(Display& display, float mass) {
+// the design's mass there, when it has one.
+void showMass(Display& display, std::optional<float> mass) {
     display.clearScreen();
     display.moveCursor(7, 1);
     display.writeLine(eraser());
+    if (!mass) return;
     display.moveCursor(7, 1);
-    display.writeLine("Ship mass=" + formatNumber(mass));
+    display.writeLine("Ship mass=" + formatNumber(*mass));
 }
 
 void showOk(Display& display, float mass) {
@@ -99,7 +100,16 @@ void askShip(Program& program, Display& display, int n) {
             continue;
         }
         const DesignResult result = designAntiShip(enemy, program.own, program.settings, *request);
-        store(program.antiFleet.row(n), *request, result);
+        AntiShip design = program.antiFleet.row(n);
+        store(design, *request, result);
+        if (const auto problem = designProblem(design, program.own)) {
+            // Like Unable, but no mass is shown: there is no number to show,
+            // and the row keeps what it held.
+            showMass(display, std::nullopt);
+            showReason(display, *problem);
+            continue;
+        }
+        program.antiFleet.row(n) = design;
 
         switch (result.verdict) {
             case Verdict::Unable:

@@ -72,4 +72,16 @@ std::optional<std::string> requestProblem(const EnemyShip& enemy, const TechLeve
     return std::nullopt;
 }
 
+std::optional<std::string> designProblem(const AntiShip& ship, const TechLevels& own) {
+    bool finite = true;
+    for (int c = 1; c <= antiShipColumns; ++c) finite = finite && std::isfinite(column(ship, c));
+    if (finite) {
+        const float mass = antiShipMass(ship);
+        finite = std::isfinite(mass) && std::isfinite(shipSpeed(ship.Drive, own.D, mass)) &&
+                 std::isfinite(antiShipDefence(ship, own.S));
+    }
+    if (finite) return std::nullopt;
+    return "No finite design for these values - change mass, speed or ver";
+}
+
 }  // namespace af

@@ -21,4 +21,10 @@ std::optional<std::string> rowProblem(const EnemyShip& enemy, const TechLevels& 
 std::optional<std::string> requestProblem(const EnemyShip& enemy, const TechLevels& own,
                                           const DesignRequest& request);
 
+// After a search: a design is kept only when every value of its row and
+// every value the anti-ship file works out from it (mass, speed, defence) is
+// a finite number. Finite requests can still overflow on the way (an enemy
+// shield of 1e30 needs a weapon beyond any single).
+std::optional<std::string> designProblem(const AntiShip& ship, const TechLevels& own);
+
 }  // namespace af

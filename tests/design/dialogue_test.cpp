@@ -247,5 +247,20 @@ TEST_F(Dialogue, ARequestWithoutAResultIsAskedAgain) {
     EXPECT_TRUE(untouched(program.antiFleet.row(1)));
 }
 
+// Finite values whose design overflows on the way: no inf or nan reaches the
+// screen or the row, and the ship is asked again.
+TEST_F(Dialogue, ADesignThatIsNotFiniteIsNotKept) {
+    program.own = TechLevels{1, 1, 1, 1};
+    program.enemies.row(1) = ship("Big", Values{10, 1, 5, 1e30f, 0, 1, 1, 2, 1e30f, 1});
+    program.antiFleet.row(1).Ver_def = 7;  // what the row held before
+    run("1\r50\r50\r100\r-1\r");
+    EXPECT_EQ(display.count(19, 1, "No finite design for these values - change mass, speed or ver"),
+              1);
+    EXPECT_EQ(display.startingWith("Ship mass=").size(), 0u);
+    EXPECT_EQ(ships(), (std::vector<std::string>{"Ship #1", "Ship #1"}));
+    EXPECT_EQ(program.antiFleet.row(1).Ver_def, 7.0f);
+    EXPECT_FALSE(rowDesigned(program.antiFleet.row(1)));
+}
+
 }  // namespace
 }  // namespace af
