@@ -17,9 +17,9 @@ namespace af {
 namespace {
 
 constexpr int nameField = 5;
-constexpr int headingHighlight = 4;
-constexpr int typedColour = 15;
-constexpr int markerColour = 10;
+constexpr Colour headingHighlight = Colour::red;
+constexpr Colour typedColour = Colour::white;
+constexpr Colour markerColour = Colour::lightGreen;
 
 bool pressed(const std::optional<Key>& key, std::uint8_t ch) {
     return key && key->is(ch);
@@ -38,12 +38,12 @@ int cellRow(const EditorCursor& cursor) {
     return inTable(cursor) ? layout.cellRow + cursor.row - 1 : layout.cellRow;
 }
 
-void drawMarker(Display& display, int row, int colour) {
+void drawMarker(Display& display, int row, Colour colour) {
     const int top = 118 + 16 * (row - 1);
     display.fillBox(124, top, 129, top + 5, colour);
 }
 
-void drawHeading(Display& display, int field, int colour) {
+void drawHeading(Display& display, int field, Colour colour) {
     const FieldLayout& layout = fieldLayout(field);
     display.setColour(colour);
     display.moveCursor(layout.headingRow, layout.headingColumn);
@@ -53,7 +53,7 @@ void drawHeading(Display& display, int field, int colour) {
 // Tab and Enter: the next column, back at ship 1, the marker gone.
 void nextField(Display& display, EditorCursor& cursor) {
     cursor.field = cursor.field % editorFieldCount + 1;
-    drawMarker(display, cursor.row, 0);
+    drawMarker(display, cursor.row, Colour::black);
     cursor.row = 1;
     cursor.editText.clear();
 }
@@ -95,7 +95,7 @@ void storeCell(Program& program, const EditorCursor& cursor) {
 }
 
 void moveToShip(Display& display, EditorCursor& cursor, int row) {
-    drawMarker(display, cursor.row, 0);
+    drawMarker(display, cursor.row, Colour::black);
     cursor.row = row;
     cursor.editText.clear();
     drawMarker(display, cursor.row, markerColour);
@@ -109,13 +109,16 @@ bool ownTechsStored(const TechLevels& own) {
 std::array<FieldLayout, editorFieldCount> makeLayouts() {
     struct Heading {
         const char* text;  // UTF-8
-        int row, column, colour;
+        int row, column;
+        Colour colour;
     };
+    constexpr Colour own = Colour::lightCyan;
+    constexpr Colour enemy = Colour::white;
     constexpr Heading headings[editorFieldCount] = {
-        {"D", 8, 5, 11},    {"W", 9, 5, 11},  {"S", 8, 10, 11},      {"C", 9, 10, 11},
-        {"Имя", 7, 21, 15}, {"D", 7, 29, 15}, {"A", 7, 34, 15},      {"W", 7, 39, 15},
-        {"S", 7, 44, 15},   {"C", 7, 49, 15}, {"Кол-во", 7, 54, 15}, {"D", 7, 61, 15},
-        {"W", 7, 66, 15},   {"S", 7, 71, 15}, {"C", 7, 76, 15},
+        {"D", 8, 5, own},      {"W", 9, 5, own},    {"S", 8, 10, own},        {"C", 9, 10, own},
+        {"Имя", 7, 21, enemy}, {"D", 7, 29, enemy}, {"A", 7, 34, enemy},      {"W", 7, 39, enemy},
+        {"S", 7, 44, enemy},   {"C", 7, 49, enemy}, {"Кол-во", 7, 54, enemy}, {"D", 7, 61, enemy},
+        {"W", 7, 66, enemy},   {"S", 7, 71, enemy}, {"C", 7, 76, enemy},
     };
     constexpr auto cells = fieldPositions();
     std::array<FieldLayout, editorFieldCount> all{};

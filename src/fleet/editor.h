@@ -35,7 +35,7 @@ struct FieldLayout {
     std::string heading;  // code page 866, as the main screen draws it
     int headingRow = 0;
     int headingColumn = 0;
-    int headingColour = 15;
+    Colour headingColour = Colour::white;
 };
 
 // Fields 1 to 15.

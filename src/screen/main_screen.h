@@ -34,7 +34,7 @@ constexpr std::array<CellPosition, editorFieldCount> fieldPositions() {
 }
 
 // The whole screen, right after enterGraphicsMode, lamp off; leaves the text
-// colour at 15.
+// colour white.
 void drawMainScreen(Display& display);
 
 // The lamp at (65, 180): red when `clever` is off, green when on. Touches
@@ -42,7 +42,7 @@ void drawMainScreen(Display& display);
 void drawCleverLamp(Display& display, bool clever);
 
 // Clears the menu panel, (0, 155)-(130, 480), which the help and the options
-// borrow, and draws the lamp and the menu lines anew; text colour 15 after.
+// borrow, and draws the lamp and the menu lines anew; text colour white after.
 void redrawMenuPanel(Display& display, bool clever);
 
 }  // namespace af
