@@ -41,7 +41,7 @@ void drawOptionItems(Display& display, const DesignSettings& settings, OptionIte
 void showAdvancedOptions(Program& program, Display& display) {
     DesignSettings& settings = program.settings;
     OptionItem selected = OptionItem::driveMass;
-    display.fillBox(0, 155, 130, 480, Colour::black);
+    clearMenuPanel(display);
     for (;;) {
         const Key key = display.pollKey().value_or(Key{});
         drawOptionItems(display, settings, selected);

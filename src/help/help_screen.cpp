@@ -28,7 +28,7 @@ void drawHelpPage(Display& display, int helpTop) {
 }
 
 void showHelp(Program& program, Display& display) {
-    display.fillBox(0, 155, 130, 480, Colour::black);
+    clearMenuPanel(display);
     // A pass that changes nothing draws nothing; the first pass always draws.
     std::optional<int> drawnTop;
     for (;;) {

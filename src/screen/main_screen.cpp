@@ -73,8 +73,12 @@ void drawCleverLamp(Display& display, bool clever) {
     display.drawArc(x, y, radius, shadow, 4.3, 6.28);
 }
 
+void clearMenuPanel(Display& display) {
+    display.fillBox(menuPanel.x1, menuPanel.y1, menuPanel.x2, menuPanel.y2, Colour::black);
+}
+
 void redrawMenuPanel(Display& display, bool clever) {
-    display.fillBox(0, 155, 130, 480, Colour::black);
+    clearMenuPanel(display);
     drawCleverLamp(display, clever);
     drawMenuLines(display);
     display.setColour(Colour::white);

@@ -41,8 +41,24 @@ void drawMainScreen(Display& display);
 // nothing else.
 void drawCleverLamp(Display& display, bool clever);
 
-// Clears the menu panel, (0, 155)-(130, 480), which the help and the options
-// borrow, and draws the lamp and the menu lines anew; text colour white after.
+// Pixels from (x1, y1) to (x2, y2), both corners included.
+struct PixelBox {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+// The menu panel at the left with the lamp and the menu lines, which the help
+// and the advanced options borrow for their own texts. Its bottom edge lies
+// one pixel below the screen.
+inline constexpr PixelBox menuPanel{.x1 = 0, .y1 = 155, .x2 = 130, .y2 = 480};
+
+// The menu panel all black.
+void clearMenuPanel(Display& display);
+
+// Clears the menu panel and draws the lamp and the menu lines anew; text
+// colour white after.
 void redrawMenuPanel(Display& display, bool clever);
 
 }  // namespace af
