@@ -1,16 +1,13 @@
 #include "fleet/editor.h"
 
-#include <array>
-#include <cassert>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "base/cp866.h"
 #include "base/number_forms.h"
 #include "help/advanced_options.h"
 #include "help/help_screen.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -41,13 +38,6 @@ int cellRow(const EditorCursor& cursor) {
 void drawMarker(Display& display, int row, Colour colour) {
     const int top = 118 + 16 * (row - 1);
     display.fillBox(124, top, 129, top + 5, colour);
-}
-
-void drawHeading(Display& display, int field, Colour colour) {
-    const FieldLayout& layout = fieldLayout(field);
-    display.setColour(colour);
-    display.moveCursor(layout.headingRow, layout.headingColumn);
-    display.writeLine(layout.heading);
 }
 
 // Tab and Enter: the next column, back at ship 1, the marker gone.
@@ -105,48 +95,7 @@ bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
 
-// The headings are the ones the main screen draws, in their colours there.
-std::array<FieldLayout, editorFieldCount> makeLayouts() {
-    struct Heading {
-        const char* text;  // UTF-8
-        int row, column;
-        Colour colour;
-    };
-    constexpr Colour own = Colour::lightCyan;
-    constexpr Colour enemy = Colour::white;
-    constexpr Heading headings[editorFieldCount] = {
-        {"D", 8, 5, own},      {"W", 9, 5, own},    {"S", 8, 10, own},        {"C", 9, 10, own},
-        {"Имя", 7, 21, enemy}, {"D", 7, 29, enemy}, {"A", 7, 34, enemy},      {"W", 7, 39, enemy},
-        {"S", 7, 44, enemy},   {"C", 7, 49, enemy}, {"Кол-во", 7, 54, enemy}, {"D", 7, 61, enemy},
-        {"W", 7, 66, enemy},   {"S", 7, 71, enemy}, {"C", 7, 76, enemy},
-    };
-    constexpr auto cells = fieldPositions();
-    std::array<FieldLayout, editorFieldCount> all{};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        all[i] = FieldLayout{
-            .kind = n < nameField    ? FieldKind::ownTech
-                    : n == nameField ? FieldKind::name
-                                     : FieldKind::enemyNumber,
-            .cellRow = cells[i].row,
-            .cellColumn = cells[i].column,
-            .maxLength = n == nameField ? 8 : 4,
-            .heading = cp866(headings[i].text),
-            .headingRow = headings[i].row,
-            .headingColumn = headings[i].column,
-            .headingColour = headings[i].colour,
-        };
-    }
-    return all;
-}
-
 }  // namespace
-
-const FieldLayout& fieldLayout(int field) {
-    assert(field >= 1 && field <= editorFieldCount);
-    static const std::array<FieldLayout, editorFieldCount> layouts = makeLayouts();
-    return layouts[static_cast<std::size_t>(field - 1)];
-}
 
 // One pass per poll, the steps in this order: each step sees the key of the
 // poll and the cursor as the steps before it left it (Enter that stores the
@@ -163,8 +112,8 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         // every pass would look no different.
         if (redHeading != cursor.field) {
             if (redHeading)
-                drawHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
-            drawHeading(display, cursor.field, headingHighlight);
+                drawFieldHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
+            drawFieldHeading(display, cursor.field, headingHighlight);
             redHeading = cursor.field;
         }
         display.setColour(typedColour);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "screen/field_layout.h"
 
 namespace af {
 namespace {
@@ -120,25 +121,11 @@ void drawMainScreen(Display& display) {
         display.drawLine(x0 + 6, 96, x0 + 6, 99, Colour::lightGrey);
     }
 
-    const Placed captions[] = {
-        {7, 6, Colour::lightCyan, "Ваши техи", true},
-        {8, 5, Colour::lightCyan, "D", true},
-        {9, 5, Colour::lightCyan, "W", true},
-        {8, 10, Colour::lightCyan, "S", true},
-        {9, 10, Colour::lightCyan, "C", true},
-        {7, 21, Colour::white, "Имя", true},
-        {7, 29, Colour::white, "D", true},
-        {7, 34, Colour::white, "A", true},
-        {7, 39, Colour::white, "W", true},
-        {7, 44, Colour::white, "S", true},
-        {7, 49, Colour::white, "C", true},
-        {7, 54, Colour::white, "Кол-во", true},
-        {7, 61, Colour::white, "D", true},
-        {7, 66, Colour::white, "W", true},
-        {7, 71, Colour::white, "S", true},
-        {7, 76, Colour::white, "C", true},
-    };
-    writeAll(display, captions);
+    display.moveCursor(7, 6);
+    display.setColour(Colour::lightCyan);
+    display.writeLine(cp866("Ваши техи"));
+    for (int field = 1; field <= editorFieldCount; ++field)
+        drawFieldHeading(display, field, fieldLayout(field).headingColour);
 
     display.setColour(Colour::white);
 }
