@@ -45,21 +45,24 @@ void addRecord(std::string& text, const AntiShip& ship, const TechLevels& own) {
 
 }  // namespace
 
-std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies,
-                             const TechLevels& own) {
-    std::string text;
+void nameAntiShips(AntiFleet& antiFleet, const EnemyFleet& enemies) {
     for (int n = 1; n <= fleetRows; ++n) {
         AntiShip& ship = antiFleet.row(n);
-        if (!rowDesigned(ship)) continue;
-        ship.name = "ANTI_" + withoutLeadingBlanks(enemies.row(n).name);
-        addRecord(text, ship, own);
+        if (rowDesigned(ship)) ship.name = "ANTI_" + withoutLeadingBlanks(enemies.row(n).name);
     }
+}
+
+std::string antiShipFileText(const AntiFleet& antiFleet, const TechLevels& own) {
+    std::string text;
+    for (const AntiShip& ship : antiFleet.rows)
+        if (rowDesigned(ship)) addRecord(text, ship, own);
     return text;
 }
 
 void writeAntiShipFile(Program& program, Display& display) {
     if (!allEntered(program.own)) return;
-    const std::string text = antiShipFileText(program.antiFleet, program.enemies, program.own);
+    nameAntiShips(program.antiFleet, program.enemies);
+    const std::string text = antiShipFileText(program.antiFleet, program.own);
 
     if (!program.commandLine.empty()) {
         replaceFile(placeIgnoringCase(program.resultName + ".anf"), text);

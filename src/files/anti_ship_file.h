@@ -12,16 +12,20 @@
 
 namespace af {
 
-// Names every designed row "ANTI_" + its enemy's name without leading blanks
-// and returns the file's text (CR LF line ends; empty without designed rows).
-// Mass, speed and defence are worked out from each row and the own techs.
-std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies,
-                             const TechLevels& own);
+// Names every designed row "ANTI_" + its enemy's name without leading blanks;
+// the other rows keep theirs.
+void nameAntiShips(AntiFleet& antiFleet, const EnemyFleet& enemies);
+
+// The file's text (CR LF line ends; empty without designed rows): each
+// designed row under the name it holds. Mass, speed and defence are worked
+// out from each row and the own techs.
+std::string antiShipFileText(const AntiFleet& antiFleet, const TechLevels& own);
 
 // The end of the design: without all four own techs nothing is written;
-// otherwise RESULT.anf in command-line runs (a failure is the fatal stop),
-// or the name asked with "Save file as " (a failure is shown and the name
-// asked again; an empty name then gives up).
+// otherwise the designed rows are named and RESULT.anf is written in
+// command-line runs (a failure is the fatal stop), or the name asked with
+// "Save file as " (a failure is shown and the name asked again; an empty name
+// then gives up).
 void writeAntiShipFile(Program& program, Display& display);
 
 }  // namespace af

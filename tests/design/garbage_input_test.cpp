@@ -77,7 +77,8 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
             ++designed;
         }
         // Every designed row makes a 13-line record.
-        const std::string text = antiShipFileText(program.antiFleet, program.enemies, program.own);
+        nameAntiShips(program.antiFleet, program.enemies);
+        const std::string text = antiShipFileText(program.antiFleet, program.own);
         std::size_t records = 0;
         for (const AntiShip& anti : program.antiFleet.rows) records += rowDesigned(anti) ? 1 : 0;
         std::size_t lineEnds = 0;

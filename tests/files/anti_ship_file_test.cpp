@@ -52,8 +52,9 @@ TEST(AntiShipFileText, WorkedExample) {
     EnemyFleet enemies;
     antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
     enemies.row(3).name = "Raider";
-    EXPECT_EQ(antiShipFileText(antiFleet, enemies, own), raiderRecord);
+    nameAntiShips(antiFleet, enemies);
     EXPECT_EQ(antiFleet.row(3).name, "ANTI_Raider");
+    EXPECT_EQ(antiShipFileText(antiFleet, own), raiderRecord);
 }
 
 TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
@@ -72,9 +73,10 @@ TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
         EnemyFleet enemies;
         antiFleet.row(1) = design(12, 25.5f, 40.25f, 153, 90, 80);
         enemies.row(1).name = c.enemy;
-        const std::string text = antiShipFileText(antiFleet, enemies, own);
-        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.anti) << '"' << c.enemy << '"';
+        nameAntiShips(antiFleet, enemies);
         EXPECT_EQ(antiFleet.row(1).name, c.anti) << '"' << c.enemy << '"';
+        const std::string text = antiShipFileText(antiFleet, own);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.anti) << '"' << c.enemy << '"';
     }
 }
 
@@ -89,24 +91,25 @@ TEST(AntiShipFileText, DesignedRowsInRowOrderEachOnItsOwn) {
     antiFleet.row(1) = design(1, 1, 1, 1, 1, 1);
     antiFleet.row(1).Ver_at = notEntered;
     enemies.row(1).name = "Half";
+    nameAntiShips(antiFleet, enemies);
+    EXPECT_EQ(antiFleet.row(1).name, "");
 
     AntiFleet alone;
     alone.row(19) = antiFleet.row(19);
-    const std::string lastAlone = antiShipFileText(alone, enemies, own);
+    const std::string lastAlone = antiShipFileText(alone, own);
 
-    const std::string text = antiShipFileText(antiFleet, enemies, own);
+    const std::string text = antiShipFileText(antiFleet, own);
     EXPECT_EQ(text, raiderRecord + lastAlone);
+    EXPECT_TRUE(text.starts_with(raiderRecord + "ANTI_Last\r\n"));
     EXPECT_TRUE(text.ends_with("\r\n\r\n"));
-    EXPECT_EQ(antiFleet.row(1).name, "");
     AntiFleet none;
-    EXPECT_EQ(antiShipFileText(none, enemies, own), "");
+    EXPECT_EQ(antiShipFileText(none, own), "");
 }
 
 TEST(AntiShipFileText, WideValuesLengthenTheirLines) {
     AntiFleet antiFleet;
-    EnemyFleet enemies;
     antiFleet.row(1) = design(1, 12345.6f, 2, 74073.6f, 50, 50);
-    const std::string text = antiShipFileText(antiFleet, enemies, own);
+    const std::string text = antiShipFileText(antiFleet, own);
     EXPECT_NE(text.find("\r\nWeapon=%12345.60\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nAttack=%74073.60\r\n"), std::string::npos) << text;
 }
@@ -141,6 +144,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
     test::PlacedDisplay display;
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
+    EXPECT_EQ(program_.antiFleet.row(3).name, "ANTI_Raider");
     EXPECT_EQ(display.count("Save file as "), 0);
 }
 
