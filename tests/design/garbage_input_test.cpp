@@ -13,8 +13,8 @@
 #include "base/typed_line.h"
 #include "design/feasibility.h"
 #include "design/search.h"
-#include "files/anti_ship_file.h"
-#include "files/fleet_file.h"
+#include "files/anti_ship_text.h"
+#include "files/fleet_text.h"
 
 namespace af {
 namespace {
