@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/utf8.h"
+
 namespace af {
 namespace {
 
@@ -142,44 +144,6 @@ constexpr std::array<char32_t, 128> upperHalf = {
     0x00A0,
 };
 
-// Decodes one UTF-8 sequence at `pos`; advances `pos`. Malformed input gives
-// nothing and skips one byte.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
-    const auto lead = static_cast<std::uint8_t>(text[pos]);
-    int length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) {
-        ++pos;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        ++pos;
-        return std::nullopt;
-    }
-    if (pos + static_cast<std::size_t>(length) > text.size()) {
-        ++pos;
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(text[pos + static_cast<std::size_t>(i)]);
-        if ((next & 0xC0) != 0x80) {
-            ++pos;
-            return std::nullopt;
-        }
-        value = (value << 6) | (next & 0x3F);
-    }
-    pos += static_cast<std::size_t>(length);
-    return value;
-}
-
 }  // namespace
 
 char32_t cp866ToUnicode(std::uint8_t byte) {
@@ -221,11 +185,8 @@ std::string cp866ToUtf8(std::string_view cp866) {
 std::string utf8ToCp866(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        if (auto c = decodeUtf8(utf8, pos))
-            if (auto byte = unicodeToCp866(*c)) out += static_cast<char>(*byte);
-    }
+    for (const char32_t c : decodeUtf8(utf8))
+        if (auto byte = unicodeToCp866(c)) out += static_cast<char>(*byte);
     return out;
 }
 

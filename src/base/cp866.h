@@ -20,8 +20,9 @@ std::optional<std::uint8_t> unicodeToCp866(char32_t character);
 
 std::string cp866ToUtf8(std::string_view cp866);
 
-// UTF-8 to code page 866; characters the code page lacks, and malformed
-// sequences, are dropped.
+// UTF-8 to code page 866; characters the code page lacks are dropped, and so
+// are the bytes of what is no character (see base/utf8.h: overlong forms,
+// surrogates, values beyond U+10FFFF, malformed or cut-short sequences).
 std::string utf8ToCp866(std::string_view utf8);
 
 // A UTF-8 source literal as code page 866 bytes.

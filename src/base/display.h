@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "base/colour.h"
 #include "base/keys.h"
 
 namespace af {
@@ -25,11 +26,11 @@ public:
 
     // 640x480, 16 colours, cleared. Only in interactive mode.
     virtual void enterGraphicsMode() = 0;
-    // All to colour 0; cursor to row 1, column 1.
+    // All to black; cursor to row 1, column 1.
     virtual void clearScreen() = 0;
     virtual void moveCursor(int row, int column) = 0;
     virtual CellPosition cursor() const = 0;
-    virtual void setColour(int colour) = 0;
+    virtual void setColour(Colour colour) = 0;
     // Writes at the cursor; a text that does not fit the rest of the row
     // starts at column 1 of the next row unless the cursor is at column 1.
     virtual void writeText(std::string_view text) = 0;
@@ -41,15 +42,15 @@ public:
 
     // Pixel operations; both corners included, off-screen pixels not drawn.
     // Text-mode displays ignore them.
-    virtual void drawLine(int x1, int y1, int x2, int y2, int colour) = 0;
-    virtual void drawFrame(int x1, int y1, int x2, int y2, int colour) = 0;
-    virtual void fillBox(int x1, int y1, int x2, int y2, int colour) = 0;
-    virtual void drawCircle(int x, int y, int radius, int colour) = 0;
+    virtual void drawLine(int x1, int y1, int x2, int y2, Colour colour) = 0;
+    virtual void drawFrame(int x1, int y1, int x2, int y2, Colour colour) = 0;
+    virtual void fillBox(int x1, int y1, int x2, int y2, Colour colour) = 0;
+    virtual void drawCircle(int x, int y, int radius, Colour colour) = 0;
     // Angles in radians from the positive x axis, counter-clockwise as seen
     // on the screen (upwards positive); the arc runs from `from` to `to`.
-    virtual void drawArc(int x, int y, int radius, int colour, double from, double to) = 0;
+    virtual void drawArc(int x, int y, int radius, Colour colour, double from, double to) = 0;
     // Fills outwards from (x, y) up to pixels of `colour`.
-    virtual void fillArea(int x, int y, int colour) = 0;
+    virtual void fillArea(int x, int y, Colour colour) = 0;
 
     // Does not wait for a key to be pressed (a display may wait briefly so
     // that polling loops do not spin). Throws InputEnded when no key can

@@ -1,27 +1,17 @@
 #pragma once
-// The anti-ship file NAME.anf, the run's result: one 13-line record for each
-// designed anti-ship, in row order.
-//
-// The text form stands apart from the writing so that records are checked
-// byte for byte without a disk.
-
-#include <string>
+// Writing the anti-ship file NAME.anf, the run's result, at the end of the
+// design; its text is made in anti_ship_text.h.
 
 #include "base/display.h"
 #include "base/model.h"
 
 namespace af {
 
-// Names every designed row "ANTI_" + its enemy's name without leading blanks
-// and returns the file's text (CR LF line ends; empty without designed rows).
-// Mass, speed and defence are worked out from each row and the own techs.
-std::string antiShipFileText(AntiFleet& antiFleet, const EnemyFleet& enemies,
-                             const TechLevels& own);
-
 // The end of the design: without all four own techs nothing is written;
-// otherwise RESULT.anf in command-line runs (a failure is the fatal stop),
-// or the name asked with "Save file as " (a failure is shown and the name
-// asked again; an empty name then gives up).
+// otherwise the designed rows are named and RESULT.anf is written in
+// command-line runs (a failure is the fatal stop), or the name asked with
+// "Save file as " (a failure is shown and the name asked again; an empty name
+// then gives up).
 void writeAntiShipFile(Program& program, Display& display);
 
 }  // namespace af

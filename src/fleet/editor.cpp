@@ -1,25 +1,22 @@
 #include "fleet/editor.h"
 
-#include <array>
-#include <cassert>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "base/cp866.h"
 #include "base/number_forms.h"
 #include "help/advanced_options.h"
 #include "help/help_screen.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
 namespace {
 
 constexpr int nameField = 5;
-constexpr int headingHighlight = 4;
-constexpr int typedColour = 15;
-constexpr int markerColour = 10;
+constexpr Colour headingHighlight = Colour::red;
+constexpr Colour typedColour = Colour::white;
+constexpr Colour markerColour = Colour::lightGreen;
 
 bool pressed(const std::optional<Key>& key, std::uint8_t ch) {
     return key && key->is(ch);
@@ -38,22 +35,15 @@ int cellRow(const EditorCursor& cursor) {
     return inTable(cursor) ? layout.cellRow + cursor.row - 1 : layout.cellRow;
 }
 
-void drawMarker(Display& display, int row, int colour) {
+void drawMarker(Display& display, int row, Colour colour) {
     const int top = 118 + 16 * (row - 1);
     display.fillBox(124, top, 129, top + 5, colour);
-}
-
-void drawHeading(Display& display, int field, int colour) {
-    const FieldLayout& layout = fieldLayout(field);
-    display.setColour(colour);
-    display.moveCursor(layout.headingRow, layout.headingColumn);
-    display.writeLine(layout.heading);
 }
 
 // Tab and Enter: the next column, back at ship 1, the marker gone.
 void nextField(Display& display, EditorCursor& cursor) {
     cursor.field = cursor.field % editorFieldCount + 1;
-    drawMarker(display, cursor.row, 0);
+    drawMarker(display, cursor.row, Colour::black);
     cursor.row = 1;
     cursor.editText.clear();
 }
@@ -95,7 +85,7 @@ void storeCell(Program& program, const EditorCursor& cursor) {
 }
 
 void moveToShip(Display& display, EditorCursor& cursor, int row) {
-    drawMarker(display, cursor.row, 0);
+    drawMarker(display, cursor.row, Colour::black);
     cursor.row = row;
     cursor.editText.clear();
     drawMarker(display, cursor.row, markerColour);
@@ -105,45 +95,7 @@ bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
 
-// The headings are the ones the main screen draws, in their colours there.
-std::array<FieldLayout, editorFieldCount> makeLayouts() {
-    struct Heading {
-        const char* text;  // UTF-8
-        int row, column, colour;
-    };
-    constexpr Heading headings[editorFieldCount] = {
-        {"D", 8, 5, 11},    {"W", 9, 5, 11},  {"S", 8, 10, 11},      {"C", 9, 10, 11},
-        {"Имя", 7, 21, 15}, {"D", 7, 29, 15}, {"A", 7, 34, 15},      {"W", 7, 39, 15},
-        {"S", 7, 44, 15},   {"C", 7, 49, 15}, {"Кол-во", 7, 54, 15}, {"D", 7, 61, 15},
-        {"W", 7, 66, 15},   {"S", 7, 71, 15}, {"C", 7, 76, 15},
-    };
-    constexpr auto cells = fieldPositions();
-    std::array<FieldLayout, editorFieldCount> all{};
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        all[i] = FieldLayout{
-            .kind = n < nameField    ? FieldKind::ownTech
-                    : n == nameField ? FieldKind::name
-                                     : FieldKind::enemyNumber,
-            .cellRow = cells[i].row,
-            .cellColumn = cells[i].column,
-            .maxLength = n == nameField ? 8 : 4,
-            .heading = cp866(headings[i].text),
-            .headingRow = headings[i].row,
-            .headingColumn = headings[i].column,
-            .headingColour = headings[i].colour,
-        };
-    }
-    return all;
-}
-
 }  // namespace
-
-const FieldLayout& fieldLayout(int field) {
-    assert(field >= 1 && field <= editorFieldCount);
-    static const std::array<FieldLayout, editorFieldCount> layouts = makeLayouts();
-    return layouts[static_cast<std::size_t>(field - 1)];
-}
 
 // One pass per poll, the steps in this order: each step sees the key of the
 // poll and the cursor as the steps before it left it (Enter that stores the
@@ -160,8 +112,8 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         // every pass would look no different.
         if (redHeading != cursor.field) {
             if (redHeading)
-                drawHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
-            drawHeading(display, cursor.field, headingHighlight);
+                drawFieldHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
+            drawFieldHeading(display, cursor.field, headingHighlight);
             redHeading = cursor.field;
         }
         display.setColour(typedColour);

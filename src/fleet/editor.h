@@ -21,26 +21,6 @@ struct EditorCursor {
     std::string editText;  // typed into the current cell and not stored yet
 };
 
-enum class FieldKind {
-    ownTech,      // fields 1-4: own D, W, S, C
-    name,         // field 5: the ship's name
-    enemyNumber,  // fields 6-15: the ship's column field - 5
-};
-
-struct FieldLayout {
-    FieldKind kind = FieldKind::enemyNumber;
-    int cellRow = 0;  // fields 5-15: the row of ship 1; ship r is on row 7 + r
-    int cellColumn = 0;
-    int maxLength = 4;
-    std::string heading;  // code page 866, as the main screen draws it
-    int headingRow = 0;
-    int headingColumn = 0;
-    int headingColour = 15;
-};
-
-// Fields 1 to 15.
-const FieldLayout& fieldLayout(int field);
-
 // Work the editor hands to other stages.
 struct EditorHooks {
     // Alt+S: asks for a name on row 28 from column 34 and writes the fleet

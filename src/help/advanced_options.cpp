@@ -8,7 +8,7 @@
 namespace af {
 namespace {
 
-void drawItem(Display& display, const DesignSettings& settings, OptionItem item, int colour) {
+void drawItem(Display& display, const DesignSettings& settings, OptionItem item, Colour colour) {
     const bool driveMass = item == OptionItem::driveMass;
     const int captionRow = driveMass ? 13 : 15;
     display.setColour(colour);
@@ -32,8 +32,8 @@ void drawOptionItems(Display& display, const DesignSettings& settings, OptionIte
     // The selected item is drawn last, so yellow is what stays on the screen.
     const OptionItem other =
         selected == OptionItem::driveMass ? OptionItem::speed : OptionItem::driveMass;
-    drawItem(display, settings, other, 15);
-    drawItem(display, settings, selected, 14);
+    drawItem(display, settings, other, Colour::white);
+    drawItem(display, settings, selected, Colour::yellow);
 }
 
 // Each pass draws before it applies its key, so a step shows on the pass
@@ -41,7 +41,7 @@ void drawOptionItems(Display& display, const DesignSettings& settings, OptionIte
 void showAdvancedOptions(Program& program, Display& display) {
     DesignSettings& settings = program.settings;
     OptionItem selected = OptionItem::driveMass;
-    display.fillBox(0, 155, 130, 480, 0);
+    clearMenuPanel(display);
     for (;;) {
         const Key key = display.pollKey().value_or(Key{});
         drawOptionItems(display, settings, selected);

@@ -21,14 +21,14 @@ void drawHelpPage(Display& display, int helpTop) {
         const int row = firstRow + i;
         display.moveCursor(row, column);
         display.writeLine(blank);
-        display.setColour(15);
+        display.setColour(Colour::white);
         display.moveCursor(row, column);
         display.writeLine(text[static_cast<std::size_t>(helpTop - 1 + i)]);
     }
 }
 
 void showHelp(Program& program, Display& display) {
-    display.fillBox(0, 155, 130, 480, 0);
+    clearMenuPanel(display);
     // A pass that changes nothing draws nothing; the first pass always draws.
     std::optional<int> drawnTop;
     for (;;) {

@@ -30,8 +30,8 @@ void GraphicsDisplay::moveCursor(int row, int column) {
 CellPosition GraphicsDisplay::cursor() const {
     return screen_.cursor;
 }
-void GraphicsDisplay::setColour(int colour) {
-    af::setColour(screen_, colour);
+void GraphicsDisplay::setColour(Colour colour) {
+    af::setColour(screen_, colourIndex(colour));
 }
 void GraphicsDisplay::writeText(std::string_view text) {
     af::writeText(screen_, text);
@@ -43,23 +43,23 @@ void GraphicsDisplay::rubOut() {
     af::rubOut(screen_);
 }
 
-void GraphicsDisplay::drawLine(int x1, int y1, int x2, int y2, int colour) {
-    af::drawLine(screen_, x1, y1, x2, y2, colour);
+void GraphicsDisplay::drawLine(int x1, int y1, int x2, int y2, Colour colour) {
+    af::drawLine(screen_, x1, y1, x2, y2, colourIndex(colour));
 }
-void GraphicsDisplay::drawFrame(int x1, int y1, int x2, int y2, int colour) {
-    af::drawFrame(screen_, x1, y1, x2, y2, colour);
+void GraphicsDisplay::drawFrame(int x1, int y1, int x2, int y2, Colour colour) {
+    af::drawFrame(screen_, x1, y1, x2, y2, colourIndex(colour));
 }
-void GraphicsDisplay::fillBox(int x1, int y1, int x2, int y2, int colour) {
-    af::fillBox(screen_, x1, y1, x2, y2, colour);
+void GraphicsDisplay::fillBox(int x1, int y1, int x2, int y2, Colour colour) {
+    af::fillBox(screen_, x1, y1, x2, y2, colourIndex(colour));
 }
-void GraphicsDisplay::drawCircle(int x, int y, int radius, int colour) {
-    af::drawCircle(screen_, x, y, radius, colour);
+void GraphicsDisplay::drawCircle(int x, int y, int radius, Colour colour) {
+    af::drawCircle(screen_, x, y, radius, colourIndex(colour));
 }
-void GraphicsDisplay::drawArc(int x, int y, int radius, int colour, double from, double to) {
-    af::drawArc(screen_, x, y, radius, colour, from, to);
+void GraphicsDisplay::drawArc(int x, int y, int radius, Colour colour, double from, double to) {
+    af::drawArc(screen_, x, y, radius, colourIndex(colour), from, to);
 }
-void GraphicsDisplay::fillArea(int x, int y, int colour) {
-    af::fillArea(screen_, x, y, colour);
+void GraphicsDisplay::fillArea(int x, int y, Colour colour) {
+    af::fillArea(screen_, x, y, colourIndex(colour));
 }
 
 void GraphicsDisplay::presentChanges() {

@@ -40,17 +40,17 @@ public:
     void clearScreen() override;
     void moveCursor(int row, int column) override;
     CellPosition cursor() const override;
-    void setColour(int colour) override;
+    void setColour(Colour colour) override;
     void writeText(std::string_view text) override;
     void writeLine(std::string_view text) override;
     void rubOut() override;
 
-    void drawLine(int x1, int y1, int x2, int y2, int colour) override;
-    void drawFrame(int x1, int y1, int x2, int y2, int colour) override;
-    void fillBox(int x1, int y1, int x2, int y2, int colour) override;
-    void drawCircle(int x, int y, int radius, int colour) override;
-    void drawArc(int x, int y, int radius, int colour, double from, double to) override;
-    void fillArea(int x, int y, int colour) override;
+    void drawLine(int x1, int y1, int x2, int y2, Colour colour) override;
+    void drawFrame(int x1, int y1, int x2, int y2, Colour colour) override;
+    void fillBox(int x1, int y1, int x2, int y2, Colour colour) override;
+    void drawCircle(int x, int y, int radius, Colour colour) override;
+    void drawArc(int x, int y, int radius, Colour colour, double from, double to) override;
+    void fillArea(int x, int y, Colour colour) override;
 
     // Shows what changed, then waits a few milliseconds for a key so that
     // polling loops leave the processor idle.

@@ -179,40 +179,31 @@ std::optional<Key> KeyDecoder::finishSequence(std::uint8_t finalByte) const {
 
 void KeyDecoder::startUtf8(std::uint8_t lead, bool discard) {
     utf8Discard_ = discard;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        utf8Missing_ = 1;
-        utf8Value_ = lead & 0x1Fu;
-        utf8Minimum_ = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        utf8Missing_ = 2;
-        utf8Value_ = lead & 0x0Fu;
-        utf8Minimum_ = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        utf8Missing_ = 3;
-        utf8Value_ = lead & 0x07u;
-        utf8Minimum_ = 0x10000;
-    } else {
-        // A continuation byte without its lead, or a byte UTF-8 never uses.
-        state_ = State::ground;
-        return;
-    }
-    state_ = State::utf8;
+    utf8_ = {};
+    // A continuation byte without its lead, or a byte UTF-8 never uses, starts
+    // nothing.
+    const Utf8Step step = decodeUtf8Byte(utf8_, lead);
+    state_ = step.status == Utf8Status::pending ? State::utf8 : State::ground;
 }
 
 void KeyDecoder::utf8(std::uint8_t byte, std::vector<Key>& keys) {
-    if ((byte & 0xC0) != 0x80) {
-        // Cut short: the partial character is dropped, the byte stands alone.
-        state_ = State::ground;
-        ground(byte, keys);
-        return;
-    }
-    utf8Value_ = (utf8Value_ << 6) | (byte & 0x3Fu);
-    if (--utf8Missing_ > 0) return;
+    const Utf8Step step = decodeUtf8Byte(utf8_, byte);
+    if (step.status == Utf8Status::pending) return;
     state_ = State::ground;
-    const bool valid = utf8Value_ >= utf8Minimum_ && utf8Value_ <= 0x10FFFF &&
-                       !(utf8Value_ >= 0xD800 && utf8Value_ <= 0xDFFF);
-    if (!valid || utf8Discard_) return;
-    if (auto cp866Byte = unicodeToCp866(utf8Value_)) keys.push_back(Key::character(*cp866Byte));
+    switch (step.status) {
+        case Utf8Status::cutShort:
+            // The partial character is dropped, the byte stands alone.
+            ground(byte, keys);
+            break;
+        case Utf8Status::character:
+            if (utf8Discard_) break;
+            if (auto cp866Byte = unicodeToCp866(step.character))
+                keys.push_back(Key::character(*cp866Byte));
+            break;
+        case Utf8Status::pending:
+        case Utf8Status::invalid:
+            break;
+    }
 }
 
 }  // namespace af

@@ -13,7 +13,7 @@
 //   other control bytes but NUL         that byte (Ctrl+A is 1)
 //   a UTF-8 character code page 866 has its code page 866 byte
 // Everything else (NUL, other escape sequences whole, characters the code
-// page lacks, malformed UTF-8) gives no key.
+// page lacks, malformed UTF-8 as base/utf8.h has it) gives no key.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/keys.h"
+#include "base/utf8.h"
 
 namespace af {
 
@@ -81,9 +82,7 @@ private:
     std::size_t parameterLength_ = 0;
     bool unknownSequence_ = false;
 
-    char32_t utf8Value_ = 0;
-    char32_t utf8Minimum_ = 0;  // smaller values are overlong forms
-    int utf8Missing_ = 0;
+    Utf8Decoder utf8_;
     bool utf8Discard_ = false;  // Alt with a non-ASCII character: no key
 };
 

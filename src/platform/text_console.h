@@ -39,17 +39,17 @@ public:
     void clearScreen() override;
     void moveCursor(int row, int column) override;
     CellPosition cursor() const override { return cursor_; }
-    void setColour(int) override {}
+    void setColour(Colour) override {}
     void writeText(std::string_view text) override;
     void writeLine(std::string_view text) override;
     void rubOut() override;
 
-    void drawLine(int, int, int, int, int) override {}
-    void drawFrame(int, int, int, int, int) override {}
-    void fillBox(int, int, int, int, int) override {}
-    void drawCircle(int, int, int, int) override {}
-    void drawArc(int, int, int, int, double, double) override {}
-    void fillArea(int, int, int) override {}
+    void drawLine(int, int, int, int, Colour) override {}
+    void drawFrame(int, int, int, int, Colour) override {}
+    void fillBox(int, int, int, int, Colour) override {}
+    void drawCircle(int, int, int, Colour) override {}
+    void drawArc(int, int, int, Colour, double, double) override {}
+    void fillArea(int, int, Colour) override {}
 
     std::optional<Key> pollKey() override;
     void waitForKey() override;

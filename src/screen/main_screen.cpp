@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "screen/field_layout.h"
 
 namespace af {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 struct Placed {
     int row = 0;
     int column = 0;
-    int colour = 15;
+    Colour colour = Colour::white;
     const char* text = "";
     bool line = false;
 };
@@ -32,8 +33,8 @@ void writeAll(Display& display, const Placed (&texts)[N]) {
 
 void drawMenuLines(Display& display) {
     // The hot key's letter is the word's first letter: "Alt+I" "ntelligent".
-    constexpr int key = 14;
-    constexpr int word = 7;
+    constexpr Colour key = Colour::yellow;
+    constexpr Colour word = Colour::lightGrey;
     const Placed menu[] = {
         {13, 2, key, "Alt+I", false},
         {0, 0, word, "ntelligent", true},
@@ -53,9 +54,9 @@ void drawMenuLines(Display& display) {
 }
 
 void drawBevel(Display& display, int x1, int y1, int x2, int y2) {
-    display.drawFrame(x1, y1, x2, y2, 15);
-    display.drawFrame(x1 + 1, y1 + 1, x2 - 1, y2 - 1, 7);
-    display.drawFrame(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8);
+    display.drawFrame(x1, y1, x2, y2, Colour::white);
+    display.drawFrame(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Colour::lightGrey);
+    display.drawFrame(x1 + 2, y1 + 2, x2 - 2, y2 - 2, Colour::darkGrey);
 }
 
 }  // namespace
@@ -64,33 +65,37 @@ void drawCleverLamp(Display& display, bool clever) {
     constexpr int x = 65;
     constexpr int y = 180;
     constexpr int radius = 4;
-    const int body = clever ? 2 : 4;
-    const int highlight = clever ? 10 : 12;
-    const int shadow = clever ? 8 : 6;
+    const Colour body = clever ? Colour::green : Colour::red;
+    const Colour highlight = clever ? Colour::lightGreen : Colour::lightRed;
+    const Colour shadow = clever ? Colour::darkGrey : Colour::brown;
     display.drawCircle(x, y, radius, body);
     display.fillArea(x, y, body);
     display.drawArc(x, y, radius, highlight, 1.4, 3.1);
     display.drawArc(x, y, radius, shadow, 4.3, 6.28);
 }
 
+void clearMenuPanel(Display& display) {
+    display.fillBox(menuPanel.x1, menuPanel.y1, menuPanel.x2, menuPanel.y2, Colour::black);
+}
+
 void redrawMenuPanel(Display& display, bool clever) {
-    display.fillBox(0, 155, 130, 480, 0);
+    clearMenuPanel(display);
     drawCleverLamp(display, clever);
     drawMenuLines(display);
-    display.setColour(15);
+    display.setColour(Colour::white);
 }
 
 // Text cells are opaque, so the order is the screen's: the captions of row 7
 // cut their gaps into the box edges drawn before them.
 void drawMainScreen(Display& display) {
     const Placed legend[] = {
-        {4, 28, 15, "Enter", false},
-        {0, 0, 7, " - to save a value", true},
-        {5, 14, 15, "Tab", false},
-        {0, 0, 7, " - to change a position only", false},
-        {0, 0, 12, " (Tab doesn't save values)", true},
-        {6, 36, 15, "Esc ", false},
-        {0, 0, 7, "- OK", true},
+        {4, 28, Colour::white, "Enter", false},
+        {0, 0, Colour::lightGrey, " - to save a value", true},
+        {5, 14, Colour::white, "Tab", false},
+        {0, 0, Colour::lightGrey, " - to change a position only", false},
+        {0, 0, Colour::lightRed, " (Tab doesn't save values)", true},
+        {6, 36, Colour::white, "Esc ", false},
+        {0, 0, Colour::lightGrey, "- OK", true},
     };
     writeAll(display, legend);
 
@@ -106,27 +111,23 @@ void drawMainScreen(Display& display) {
     display.moveCursor(3, 35);
     display.writeLine(cp866("Версия 1.50"));
 
-    display.drawFrame(30, 47, 625, 95, 15);
-    display.drawFrame(31, 48, 624, 94, 7);
+    display.drawFrame(30, 47, 625, 95, Colour::white);
+    display.drawFrame(31, 48, 624, 94, Colour::lightGrey);
 
     // Joints from the title frame down to the two boxes.
     for (const int x0 : {31, 113, 143, 611}) {
-        display.fillBox(x0, 95, x0 + 6, 100, 15);
-        display.drawLine(x0, 96, x0, 99, 7);
-        display.drawLine(x0 + 6, 96, x0 + 6, 99, 7);
+        display.fillBox(x0, 95, x0 + 6, 100, Colour::white);
+        display.drawLine(x0, 96, x0, 99, Colour::lightGrey);
+        display.drawLine(x0 + 6, 96, x0 + 6, 99, Colour::lightGrey);
     }
 
-    const Placed captions[] = {
-        {7, 6, 11, "Ваши техи", true}, {8, 5, 11, "D", true},  {9, 5, 11, "W", true},
-        {8, 10, 11, "S", true},        {9, 10, 11, "C", true}, {7, 21, 15, "Имя", true},
-        {7, 29, 15, "D", true},        {7, 34, 15, "A", true}, {7, 39, 15, "W", true},
-        {7, 44, 15, "S", true},        {7, 49, 15, "C", true}, {7, 54, 15, "Кол-во", true},
-        {7, 61, 15, "D", true},        {7, 66, 15, "W", true}, {7, 71, 15, "S", true},
-        {7, 76, 15, "C", true},
-    };
-    writeAll(display, captions);
+    display.moveCursor(7, 6);
+    display.setColour(Colour::lightCyan);
+    display.writeLine(cp866("Ваши техи"));
+    for (int field = 1; field <= editorFieldCount; ++field)
+        drawFieldHeading(display, field, fieldLayout(field).headingColour);
 
-    display.setColour(15);
+    display.setColour(Colour::white);
 }
 
 }  // namespace af

@@ -24,8 +24,9 @@ TEST(Cp866, KnownCharacters) {
         {"№", "\xFC"},
         {"═", "\xCD"},
         {"abc", "abc"},
-        {"€x", "x"},     // the code page has no euro sign: dropped
-        {"\xFFy", "y"},  // malformed UTF-8: dropped
+        {"€x", "x"},             // the code page has no euro sign: dropped
+        {"\xFFy", "y"},          // malformed UTF-8: dropped
+        {"\xE0\x80\xAFz", "z"},  // an overlong "/" is no character: dropped
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToCp866(c.utf8), c.cp866) << c.utf8;
 }

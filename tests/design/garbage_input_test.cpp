@@ -13,8 +13,8 @@
 #include "base/typed_line.h"
 #include "design/feasibility.h"
 #include "design/search.h"
-#include "files/anti_ship_file.h"
-#include "files/fleet_file.h"
+#include "files/anti_ship_text.h"
+#include "files/fleet_text.h"
 
 namespace af {
 namespace {
@@ -77,7 +77,8 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
             ++designed;
         }
         // Every designed row makes a 13-line record.
-        const std::string text = antiShipFileText(program.antiFleet, program.enemies, program.own);
+        nameAntiShips(program.antiFleet, program.enemies);
+        const std::string text = antiShipFileText(program.antiFleet, program.own);
         std::size_t records = 0;
         for (const AntiShip& anti : program.antiFleet.rows) records += rowDesigned(anti) ? 1 : 0;
         std::size_t lineEnds = 0;

@@ -9,6 +9,7 @@
 
 #include "../support/placed_display.h"
 #include "../support/temp_folder.h"
+#include "anti_ship_fixtures.h"
 #include "base/run_end.h"
 #include "files/atomic_file.h"
 
@@ -16,100 +17,7 @@ namespace af {
 namespace {
 
 namespace fs = std::filesystem;
-
-AntiShip design(float drive, float weapon, float shield, float attack, float verDef, float verAt) {
-    AntiShip ship;
-    ship.Drive = drive;
-    ship.Ammo = 1;
-    ship.Weapon = weapon;
-    ship.Shield = shield;
-    ship.Cargo = 0;
-    ship.Attack = attack;
-    ship.Ver_def = verDef;
-    ship.Ver_at = verAt;
-    return ship;
-}
-
-const TechLevels own{5, 6, 4, 3};
-
-const std::string raiderRecord =
-    "ANTI_Raider\r\n"
-    "Ver_def= 90%\r\n"
-    "Ver_at= 80%\r\n"
-    "Drive= 12 \r\n"
-    "Ammo= 1 \r\n"
-    "Weapon=  25.50\r\n"
-    "Shield=  40.25\r\n"
-    "Cargo= 0 \r\n"
-    "Mass= 77.75 \r\n"
-    "Speed=  15.43\r\n"
-    "Defence= 117.21\r\n"
-    "Attack= 153.00\r\n"
-    "\r\n";
-
-TEST(AntiShipFileText, WorkedExample) {
-    AntiFleet antiFleet;
-    EnemyFleet enemies;
-    antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
-    enemies.row(3).name = "Raider";
-    EXPECT_EQ(antiShipFileText(antiFleet, enemies, own), raiderRecord);
-    EXPECT_EQ(antiFleet.row(3).name, "ANTI_Raider");
-}
-
-TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
-    struct Case {
-        const char* enemy;
-        const char* anti;
-    };
-    const Case cases[] = {
-        {"  Raider", "ANTI_Raider"},
-        {"", "ANTI_"},
-        {"   ", "ANTI_"},
-        {" Big one ", "ANTI_Big one "},
-    };
-    for (const Case& c : cases) {
-        AntiFleet antiFleet;
-        EnemyFleet enemies;
-        antiFleet.row(1) = design(12, 25.5f, 40.25f, 153, 90, 80);
-        enemies.row(1).name = c.enemy;
-        const std::string text = antiShipFileText(antiFleet, enemies, own);
-        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.anti) << '"' << c.enemy << '"';
-        EXPECT_EQ(antiFleet.row(1).name, c.anti) << '"' << c.enemy << '"';
-    }
-}
-
-TEST(AntiShipFileText, DesignedRowsInRowOrderEachOnItsOwn) {
-    AntiFleet antiFleet;
-    EnemyFleet enemies;
-    antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
-    enemies.row(3).name = "Raider";
-    antiFleet.row(19) = design(9, 25.68f, 128.09f, 154.08f, 90, 80);
-    enemies.row(19).name = "Last";
-    // Seven of eight numbers set: not designed, no trace in the file.
-    antiFleet.row(1) = design(1, 1, 1, 1, 1, 1);
-    antiFleet.row(1).Ver_at = notEntered;
-    enemies.row(1).name = "Half";
-
-    AntiFleet alone;
-    alone.row(19) = antiFleet.row(19);
-    const std::string lastAlone = antiShipFileText(alone, enemies, own);
-
-    const std::string text = antiShipFileText(antiFleet, enemies, own);
-    EXPECT_EQ(text, raiderRecord + lastAlone);
-    EXPECT_TRUE(text.ends_with("\r\n\r\n"));
-    EXPECT_EQ(antiFleet.row(1).name, "");
-    AntiFleet none;
-    EXPECT_EQ(antiShipFileText(none, enemies, own), "");
-}
-
-TEST(AntiShipFileText, WideValuesLengthenTheirLines) {
-    AntiFleet antiFleet;
-    EnemyFleet enemies;
-    antiFleet.row(1) = design(1, 12345.6f, 2, 74073.6f, 50, 50);
-    const std::string text = antiShipFileText(antiFleet, enemies, own);
-    EXPECT_NE(text.find("\r\nWeapon=%12345.60\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\r\nAttack=%74073.60\r\n"), std::string::npos) << text;
-}
+using namespace test;
 
 class AntiShipFileInFolder : public test::InTempFolder {
 protected:
@@ -141,6 +49,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
     test::PlacedDisplay display;
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
+    EXPECT_EQ(program_.antiFleet.row(3).name, "ANTI_Raider");
     EXPECT_EQ(display.count("Save file as "), 0);
 }
 

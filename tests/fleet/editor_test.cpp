@@ -14,6 +14,7 @@
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "platform/headless_display.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {

@@ -304,7 +304,7 @@ TEST(CellArt, MainScreen) {
     GraphicsDisplay display{Presenter{}};
     display.enterGraphicsMode();
     drawMainScreen(display);
-    display.fillBox(124, 118, 129, 123, 10);
+    display.fillBox(124, 118, 129, 123, Colour::lightGreen);
     const char* const expected[] = {
         "                                                                                ",
         "                          Программа расчёта антифлота                           ",

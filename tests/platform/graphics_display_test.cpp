@@ -142,12 +142,12 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
     script.reads = {key(Key::f12), key(Key::character('a')), key(Key::f12), key(Key::f12),
                     key(Key::enter)};
     GraphicsDisplay display(script.presenter(), folder.path);
-    display.fillBox(10, 10, 20, 20, 14);
+    display.fillBox(10, 10, 20, 20, Colour::yellow);
     const std::vector<std::uint8_t> atFirstShot = display.screen().pixels;
 
     EXPECT_EQ(display.pollKey(), Key::character('a'))
         << "F12 is taken, the key after it comes through";
-    display.fillBox(0, 0, 639, 479, 1);
+    display.fillBox(0, 0, 639, 479, Colour::blue);
     display.waitForKey();  // two F12s while waiting, then Enter
     EXPECT_EQ(display.pollKey(), Key::enter);
 

@@ -333,19 +333,20 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
         {"a typed character",
          [](GraphicsDisplay& d) {
              d.moveCursor(8, 19);
-             d.setColour(15);
+             d.setColour(Colour::white);
              d.writeText("K");
          },
          48},
-        {"the row marker drawn", [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, 10); }, 48},
+        {"the row marker drawn",
+         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::lightGreen); }, 48},
         {"the row marker moved",
          [](GraphicsDisplay& d) {
-             d.fillBox(124, 118, 129, 123, 0);
-             d.fillBox(124, 134, 129, 139, 10);
+             d.fillBox(124, 118, 129, 123, Colour::black);
+             d.fillBox(124, 134, 129, 139, Colour::lightGreen);
          },
          80},
-        {"the menu panel cleared", [](GraphicsDisplay& d) { d.fillBox(0, 155, 130, 480, 0); },
-         1000},
+        {"the menu panel cleared",
+         [](GraphicsDisplay& d) { d.fillBox(0, 155, 130, 480, Colour::black); }, 1000},
         {"the menu panel back", [](GraphicsDisplay& d) { redrawMenuPanel(d, true); }, 1000},
         {"nothing", [](GraphicsDisplay&) {}, 0},
     };
@@ -404,7 +405,7 @@ TEST(TerminalView, ColoursByDepth) {
         PtyTerminal pty(30, 80);
         GraphicsDisplay display(open(pty, c.depth));
         display.enterGraphicsMode();
-        display.setColour(c.vga);
+        display.setColour(static_cast<Colour>(c.vga));
         display.moveCursor(10, 10);
         display.writeText("Q");
         display.pollKey();

@@ -201,13 +201,13 @@ TEST(TextConsole, Transcript) {
         {"pixel operations leave no trace",
          [](Display& d) {
              d.enterGraphicsMode();
-             d.setColour(4);
-             d.drawLine(0, 0, 10, 10, 15);
-             d.fillBox(0, 0, 10, 10, 1);
-             d.drawCircle(5, 5, 3, 2);
-             d.drawArc(5, 5, 3, 2, 0.0, 1.0);
-             d.fillArea(1, 1, 2);
-             d.drawFrame(0, 0, 639, 479, 15);
+             d.setColour(Colour::red);
+             d.drawLine(0, 0, 10, 10, Colour::white);
+             d.fillBox(0, 0, 10, 10, Colour::blue);
+             d.drawCircle(5, 5, 3, Colour::green);
+             d.drawArc(5, 5, 3, Colour::green, 0.0, 1.0);
+             d.fillArea(1, 1, Colour::green);
+             d.drawFrame(0, 0, 639, 479, Colour::white);
          },
          "",
          {1, 1}},

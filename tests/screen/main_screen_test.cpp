@@ -218,11 +218,11 @@ TEST_F(StartScreen, RedrawMenuPanelRestoresThePanelOnly) {
     const std::vector<std::uint8_t> start = display.screen().pixels;
     // What the help or the options leave in the panel, and marks just
     // outside it that must stay.
-    display.fillBox(0, 155, 130, 479, 9);
+    display.fillBox(0, 155, 130, 479, Colour::lightBlue);
     display.moveCursor(12, 2);
     display.writeText("help text here");
-    display.fillBox(131, 300, 131, 300, 13);
-    display.fillBox(50, 154, 50, 154, 13);
+    display.fillBox(131, 300, 131, 300, Colour::lightMagenta);
+    display.fillBox(50, 154, 50, 154, Colour::lightMagenta);
 
     redrawMenuPanel(display, false);
     for (int y = 0; y < 480; ++y)
@@ -240,7 +240,7 @@ TEST_F(StartScreen, RedrawMenuPanelRestoresThePanelOnly) {
 
 TEST(MainScreen, RedrawMenuPanelClearsExactlyItsRectangle) {
     GraphicsDisplay display{Presenter{}};
-    display.fillBox(0, 0, 639, 479, 9);
+    display.fillBox(0, 0, 639, 479, Colour::lightBlue);
     redrawMenuPanel(display, false);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {

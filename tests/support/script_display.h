@@ -35,7 +35,7 @@ public:
     }
     void moveCursor(int row, int column) override { at = {row, column}; }
     CellPosition cursor() const override { return at; }
-    void setColour(int) override {}
+    void setColour(Colour) override {}
     void writeText(std::string_view text) override {
         transcript += text;
         at.column += static_cast<int>(text.size());
@@ -50,12 +50,12 @@ public:
         if (!transcript.empty() && transcript.back() != '\n') transcript.pop_back();
         if (at.column > 1) --at.column;
     }
-    void drawLine(int, int, int, int, int) override {}
-    void drawFrame(int, int, int, int, int) override {}
-    void fillBox(int, int, int, int, int) override {}
-    void drawCircle(int, int, int, int) override {}
-    void drawArc(int, int, int, int, double, double) override {}
-    void fillArea(int, int, int) override {}
+    void drawLine(int, int, int, int, Colour) override {}
+    void drawFrame(int, int, int, int, Colour) override {}
+    void fillBox(int, int, int, int, Colour) override {}
+    void drawCircle(int, int, int, Colour) override {}
+    void drawArc(int, int, int, Colour, double, double) override {}
+    void fillArea(int, int, Colour) override {}
     std::optional<Key> pollKey() override {
         if (keys.empty()) throw InputEnded();
         const std::optional<Key> key = keys.front();

@@ -1,0 +1,72 @@
+#include "base/utf8.h"
+
+namespace af {
+namespace {
+
+// The first byte of a sequence: its value bits, the smallest value the
+// sequence may carry and the continuation bytes that follow.
+struct Lead {
+    std::uint8_t from, to;
+    std::uint8_t valueBits;
+    char32_t minimum;
+    int missing;
+};
+
+// C0 and C1 could only start overlong forms, F5 to F7 only values beyond
+// U+10FFFF: they start nothing.
+constexpr Lead leads[] = {
+    {0xC2, 0xDF, 0x1F, 0x80, 1},
+    {0xE0, 0xEF, 0x0F, 0x800, 2},
+    {0xF0, 0xF4, 0x07, 0x10000, 3},
+};
+
+bool isCharacter(char32_t value, char32_t minimum) {
+    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    return value >= minimum && value <= 0x10FFFF && !surrogate;
+}
+
+}  // namespace
+
+Utf8Step decodeUtf8Byte(Utf8Decoder& decoder, std::uint8_t byte) {
+    if (decoder.missing > 0) {
+        if ((byte & 0xC0) != 0x80) {
+            decoder = {};
+            return {.status = Utf8Status::cutShort};
+        }
+        decoder.value = (decoder.value << 6) | (byte & 0x3Fu);
+        if (--decoder.missing > 0) return {.status = Utf8Status::pending};
+        const Utf8Decoder done = decoder;
+        decoder = {};
+        // An overlong form, a surrogate or a value beyond U+10FFFF is read to
+        // its end and dropped whole.
+        if (!isCharacter(done.value, done.minimum)) return {.status = Utf8Status::invalid};
+        return {.status = Utf8Status::character, .character = done.value};
+    }
+    if (byte < 0x80) return {.status = Utf8Status::character, .character = byte};
+    for (const Lead& lead : leads) {
+        if (byte < lead.from || byte > lead.to) continue;
+        decoder = {.value = static_cast<char32_t>(byte & lead.valueBits),
+                   .minimum = lead.minimum,
+                   .missing = lead.missing};
+        return {.status = Utf8Status::pending};
+    }
+    return {.status = Utf8Status::invalid};
+}
+
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string characters;
+    characters.reserve(text.size());
+    Utf8Decoder decoder;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Utf8Step step = decodeUtf8Byte(decoder, static_cast<std::uint8_t>(text[pos]));
+        // A byte that cut a character short is read again as a start.
+        if (step.status == Utf8Status::cutShort) continue;
+        ++pos;
+        if (step.status == Utf8Status::character) characters += step.character;
+    }
+    // A character still unfinished here is cut short by the end of the text.
+    return characters;
+}
+
+}  // namespace af
