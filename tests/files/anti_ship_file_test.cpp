@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "../support/placed_display.h"
+#include "../support/script_display.h"
 #include "../support/temp_folder.h"
 #include "base/run_end.h"
 #include "files/atomic_file.h"
@@ -121,7 +121,7 @@ protected:
     }
     // Runs writeAntiShipFile to its end; 0, or -1 after a fatal error (whose
     // message goes to `fatal`).
-    int write(test::PlacedDisplay& display, std::string* fatal = nullptr) {
+    int write(test::ScriptDisplay& display, std::string* fatal = nullptr) {
         try {
             writeAntiShipFile(program_, display);
             return 0;
@@ -138,7 +138,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
     put("Out/RESULT.anf", std::string(2000, 'x'));
     program_.commandLine = "FLEET.FLT OUT/RESULT";
     program_.resultName = "OUT/RESULT";
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
     EXPECT_EQ(display.count("Save file as "), 0);
@@ -147,7 +147,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
 TEST_F(AntiShipFileInFolder, CommandLineFailureIsFatalAndLeavesNothing) {
     program_.commandLine = "FLEET.FLT NODIR/R";
     program_.resultName = "NODIR/R";
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     std::string fatal;
     EXPECT_EQ(write(display, &fatal), -1);
     EXPECT_EQ(fatal, "Path not found");
@@ -159,7 +159,7 @@ TEST_F(AntiShipFileInFolder, AnOwnTechNotEnteredWritesNothing) {
     for (const char* commandLine : {"", "FLEET.FLT RESULT"}) {
         program_.commandLine = commandLine;
         program_.resultName = "RESULT";
-        test::PlacedDisplay display;
+        test::ScriptDisplay display;
         display.type("name\r");
         EXPECT_EQ(write(display), 0) << commandLine;
         EXPECT_EQ(display.count("Save file as "), 0) << commandLine;
@@ -179,7 +179,7 @@ TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
         {"redo keeps asking", "a,b\rok\r", "ok.anf"},
     };
     for (const Case& c : cases) {
-        test::PlacedDisplay display;
+        test::ScriptDisplay display;
         display.type(c.keys);
         EXPECT_EQ(write(display), 0) << c.name;
         EXPECT_EQ(readWholeFile(c.file), raiderRecord) << c.name;
@@ -192,14 +192,14 @@ TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
 TEST_F(AntiShipFileInFolder, NoDesignsStillReplacesTheFile) {
     program_.antiFleet = AntiFleet{};
     put("empty.anf", "older");
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("empty\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("empty.anf"), "");
 }
 
 TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("nodir/x\rok\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
@@ -208,7 +208,7 @@ TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
 }
 
 TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("nodir/x\r\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
@@ -217,7 +217,7 @@ TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
 }
 
 TEST_F(AntiShipFileInFolder, InputEndingAtThePromptIsFatal) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     std::string fatal;
     EXPECT_EQ(write(display, &fatal), -1);
     EXPECT_EQ(fatal, "Input past end of file");
