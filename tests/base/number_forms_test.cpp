@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace af {
 namespace {
@@ -248,12 +256,234 @@ TEST(ParseNumber, HugeInputsFinish) {
     EXPECT_EQ(parseNumber("&O" + std::string(1000000, '7')), infD);
 }
 
-TEST(NumberForms, TextOfEverySingleReadsBackToIt) {
-    // Seven digits do not always hold a single, but they must come back to
-    // the same seven digits: the text is what files store.
+TEST(NumberForms, TextOfASingleReadsBackToIt) {
+    // Seven digits do not always hold a single, but they come back to the
+    // same seven digits: the text is what files store.
     for (const float x : {0.1f, 1.0f / 3.0f, 2.675f, 12345678.0f, 1.5e-7f, 3e38f, -7.25e-20f}) {
         const std::string text = numberToText(x);
         EXPECT_EQ(numberToText(static_cast<float>(parseNumber(text))), text) << text;
+        EXPECT_EQ(numberToText(parseSingle(text)), text) << text;
+    }
+    // Except right above 1E-38 and 1E+28, the only such places among all
+    // singles: the single nearest the text lies below the power of ten, where
+    // seven digits are a decade finer.
+    struct Case {
+        float x;
+        const char* text;
+        const char* again;
+    };
+    const Case cases[] = {
+        {0x1.b38fcp-127f, " 1E-38", " 9.999999E-39"},
+        {-0x1.027e76p+93f, "-1E+28", "-9.999999E+27"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberToText(c.x), c.text);
+        EXPECT_EQ(numberToText(parseSingle(c.text)), c.again) << c.text;
+    }
+}
+
+// Random values, with a fixed seed so that a failure comes back.
+struct RandomValues {
+    std::mt19937_64 random{866};
+
+    int below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+
+    // Any bit pattern: every exponent, denormals, infinities and NaNs.
+    double anyDouble() {
+        const std::uint64_t bits = random();
+        double x;
+        static_assert(sizeof x == sizeof bits);
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    }
+    float anySingle() {
+        const auto bits = static_cast<std::uint32_t>(random());
+        float x;
+        static_assert(sizeof x == sizeof bits);
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
+    }
+    // A decimal of up to `wholeMax` digits before the point and `fractionMax`
+    // after it, with nines and fives often, so that carries and ties on the
+    // rounding digit come up.
+    double decimal(int wholeMax, int fractionMax) {
+        static const char digits[] = "0123456789999955";
+        std::string text = below(2) ? "-" : "";
+        const int whole = below(wholeMax + 1);
+        const int fraction = below(fractionMax + 1);
+        for (int i = 0; i < whole; ++i) text += digits[below(sizeof digits - 1)];
+        text += '.';
+        for (int i = 0; i < fraction; ++i) text += digits[below(sizeof digits - 1)];
+        if (whole == 0 && fraction == 0) text += '0';
+        return std::strtod(text.c_str(), nullptr);
+    }
+};
+
+// The digit positions of a pattern: `whole` "#" signs, then "." and
+// `fraction` more when there are any.
+struct Pattern {
+    int whole = 0;
+    int fraction = 0;
+    std::string text() const {
+        return std::string(static_cast<std::size_t>(whole), '#') +
+               (fraction > 0 ? "." + std::string(static_cast<std::size_t>(fraction), '#') : "");
+    }
+    int width() const { return whole + (fraction > 0 ? fraction + 1 : 0); }
+};
+
+// The digits of a form, without the marks around them ("%", blanks).
+std::string numberPart(const std::string& text) {
+    const std::size_t first = text.find_first_not_of("% ");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The three forms a pattern's text takes, as expressions.
+struct PatternForms {
+    // Blanks, sign and digits, exactly the pattern's width; a 0 before the
+    // point where there is room for it.
+    std::regex fits;
+    // "%" and the same with up to four positions more.
+    std::regex wider;
+    // "%" and a mantissa of as many digits as the pattern has positions.
+    std::regex far;
+};
+
+PatternForms formsOf(const Pattern& pattern) {
+    const std::string point = "\\.[0-9]{";
+    const std::string fraction =
+        pattern.fraction > 0 ? point + std::to_string(pattern.fraction) + "}" : "";
+    const int significant = std::max(pattern.whole + pattern.fraction, 1);
+    const std::string mantissa =
+        significant > 1 ? point + std::to_string(significant - 1) + "}" : "";
+    return {std::regex("( *-?([1-9][0-9]*|0)|-)" + fraction),
+            std::regex("%-?[1-9][0-9]*" + fraction),
+            std::regex("%-?[1-9]" + mantissa + "E[-+][0-9]{2,3}")};
+}
+
+TEST(FormatUsing, FillsThePatternOrMarksTheOverflow) {
+    constexpr int mostWhole = 7;
+    constexpr int mostFraction = 6;
+    std::vector<std::vector<PatternForms>> forms(mostWhole + 1);
+    for (int m = 1; m <= mostWhole; ++m)
+        for (int d = 0; d <= mostFraction; ++d) forms[m].push_back(formsOf({m, d}));
+
+    RandomValues values;
+    for (int trial = 0; trial < 30000; ++trial) {
+        const Pattern pattern{1 + values.below(mostWhole), values.below(mostFraction + 1)};
+        const int m = pattern.whole;
+        const int d = pattern.fraction;
+        const int w = pattern.width();
+        const double x = values.below(4) == 0 ? values.anyDouble() : values.decimal(m + 8, d + 3);
+        const std::string text = formatUsing(pattern.text(), x);
+        const std::string where = "pattern " + pattern.text() + ", x = " + std::to_string(x) +
+                                  " (" + std::to_string(trial) + "): \"" + text + "\"";
+
+        if (!std::isfinite(x)) {
+            // Right-aligned into the pattern's width, or marked when longer.
+            const std::string word = std::isnan(x) ? "nan" : x < 0 ? "-inf" : "inf";
+            const std::string fitted =
+                static_cast<int>(word.size()) <= w
+                    ? std::string(static_cast<std::size_t>(w) - word.size(), ' ') + word
+                    : "%" + word;
+            EXPECT_EQ(text, fitted) << where;
+            continue;
+        }
+
+        const PatternForms& form = forms[m][d];
+        const std::string number = numberPart(text);
+        const double shown = parseNumber(number);
+        const bool far = std::regex_match(text, form.far);
+        if (std::regex_match(text, form.fits)) {
+            EXPECT_EQ(static_cast<int>(text.size()), w) << where;
+        } else if (std::regex_match(text, form.wider)) {
+            const int extra = static_cast<int>(text.size()) - 1 - w;
+            EXPECT_GE(extra, 1) << where;
+            EXPECT_LE(extra, 4) << where;
+        } else if (far) {
+            // Only where four more positions do not hold it.
+            const int sign = x < 0 ? 1 : 0;
+            EXPECT_GE(std::fabs(shown), std::pow(10.0, m + 4 - sign)) << where;
+        } else {
+            ADD_FAILURE() << where << " is none of the forms";
+        }
+
+        // The value shown is x rounded to the last place shown.
+        double place = std::pow(10.0, -d);
+        if (far) {
+            const int power = std::stoi(number.substr(number.find('E') + 1));
+            place = std::pow(10.0, power - (std::max(m + d, 1) - 1));
+        }
+        EXPECT_LE(std::fabs(shown - x), place / 2 + 1e-15 * std::fabs(x)) << where;
+
+        // The text read back and formatted again is the same text, but for a
+        // negative value shown as zero: zero has no sign.
+        const std::string again = formatUsing(pattern.text(), shown);
+        if (shown == 0 && text.find('-') != std::string::npos) {
+            EXPECT_EQ(again, formatUsing(pattern.text(), 0.0)) << where;
+        } else {
+            EXPECT_EQ(again, text) << where;
+        }
+    }
+}
+
+TEST(NumberToText, SevenDigitsThatReadBackToThemselves) {
+    // A sign place, then a whole number of up to seven digits, or up to seven
+    // before the point and up to seven after it, or one digit and up to six
+    // after the point with an exponent: no 0 before the point, no trailing
+    // zero after it.
+    const std::regex form(
+        "[ -](0|[1-9][0-9]{0,6}|([1-9][0-9]{0,6})?\\.[0-9]{0,6}[1-9]|"
+        "[1-9](\\.[0-9]{0,5}[1-9])?E([-+])([0-9]{2}))");
+    const std::regex powerOfTen("[ -]1E[-+][0-9]{2}");
+    const std::regex nines("[ -]9\\.999999E[-+][0-9]{2}");
+    RandomValues values;
+    for (int trial = 0; trial < 30000; ++trial) {
+        const float x = trial % 2 ? values.anySingle() : static_cast<float>(values.decimal(9, 9));
+        const std::string text = numberToText(x);
+        const std::string where =
+            "x = " + std::to_string(x) + " (" + std::to_string(trial) + "): \"" + text + "\"";
+        EXPECT_EQ(formatNumber(x), text + " ") << where;
+        if (!std::isfinite(x)) continue;
+
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(text, parts, form)) << where;
+        EXPECT_EQ(text[0] == '-', x < 0) << where;
+        std::string digits;
+        for (const char c : text.substr(0, text.find('E')))
+            if ((c >= '1' && c <= '9') || (c == '0' && !digits.empty())) digits += c;
+        if (text.find('.') == std::string::npos)
+            while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        EXPECT_LE(digits.size(), 7u) << where << ": more than seven significant digits";
+        // The exponent only where the plain form would need more than seven
+        // digits before the point or more than seven after it.
+        if (parts[5].matched) {
+            const int power = std::stoi(parts[5].str());
+            const auto mantissaDigits =
+                static_cast<int>(parts[3].length() > 0 ? parts[3].length() : 1);
+            if (parts[4] == "+") {
+                EXPECT_GE(power, 7) << where;
+            } else {
+                EXPECT_GE(power + mantissaDigits - 1, 8) << where;
+            }
+        }
+
+        // The value shown is x rounded to seven digits.
+        const double shown = parseNumber(text);
+        if (x != 0) {
+            const double place = std::pow(10.0, std::floor(std::log10(std::fabs(shown))) - 6);
+            EXPECT_LE(std::fabs(shown - x), place / 2 + 1e-15 * std::fabs(x)) << where;
+        } else {
+            EXPECT_EQ(shown, 0) << where;
+        }
+
+        // Read back as the single it stands for, it shows the same text.
+        // Only right above a power of ten can the nearest single lie below
+        // it, where seven digits are a decade finer.
+        const std::string again = numberToText(parseSingle(text));
+        if (again != text) {
+            EXPECT_TRUE(std::regex_match(text, powerOfTen)) << where;
+            EXPECT_TRUE(std::regex_match(again, nines)) << where << " shows as \"" << again << "\"";
+        }
     }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/placed_display.h"
+#include "../support/script_display.h"
 #include "base/run_end.h"
 
 namespace af {
@@ -59,7 +59,7 @@ protected:
     fs::path folder_;
     fs::path previous_;
     Program program;
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
 };
 
 TEST_F(Dialogue, NoCompleteRowAsksNothing) {
@@ -100,7 +100,7 @@ TEST_F(Dialogue, MinusOneAtAnyPromptLeavesTheShipUntouched) {
         program.antiFleet = AntiFleet{};
         program.enemies.row(1) = ship("Raider", raider);
         program.enemies.row(2) = ship("Guard", guard);
-        display = test::PlacedDisplay{};
+        display = test::ScriptDisplay{};
         run(c.keys + "5\r90\r80\r40\rN\r");
         EXPECT_TRUE(untouched(program.antiFleet.row(1))) << c.name;
         EXPECT_EQ(ships(), (std::vector<std::string>{"Ship #1", "Ship #2"})) << c.name;
@@ -162,7 +162,7 @@ TEST_F(Dialogue, SpareAnswers) {
     for (const Case& c : cases) {
         program.antiFleet = AntiFleet{};
         program.enemies.row(1) = ship("Guard", guard);
-        display = test::PlacedDisplay{};
+        display = test::ScriptDisplay{};
         const std::string request = std::string("5\r90\r80\r") + c.M + "\r";
         // Asked again: a request that fits leaves the ship.
         run(request + c.answer + "\r" + (c.asked == 2 ? "5\r90\r80\r35\r" : ""));
@@ -223,7 +223,7 @@ TEST_F(Dialogue, RowsWithoutAResultAreNamedAndPassed) {
         program.own = c.own;
         program.enemies.row(1) = c.first;
         program.enemies.row(2) = ship("Guard", guard);
-        display = test::PlacedDisplay{};
+        display = test::ScriptDisplay{};
         run(c.keys);
         EXPECT_EQ(display.count(1, 30, "Ship #1"), 1) << c.name;
         EXPECT_EQ(display.count(1, 30, "Ship #2"), 1) << c.name;

@@ -4,8 +4,6 @@
 // sanitizers of the debug build catch what a plain run would not show.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -93,16 +91,11 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
     EXPECT_GT(designed, 50);
 }
 
-TEST(GarbageInput, NumberFormsTakeAnyValue) {
+// The number forms take any value: tests/base/number_forms_test.cpp holds
+// their properties over random values.
+TEST(GarbageInput, TypedLinesTakeAnyBytes) {
     std::mt19937 random(866);
     for (int trial = 0; trial < 20000; ++trial) {
-        std::uint32_t bits = static_cast<std::uint32_t>(random());
-        float value;
-        static_assert(sizeof value == sizeof bits);
-        std::memcpy(&value, &bits, sizeof value);
-        EXPECT_FALSE(numberToText(value).empty());
-        for (const char* pattern : {"###.###", "###", "####.##"})
-            EXPECT_FALSE(formatUsing(pattern, value).empty());
         const TypedLine line = interpretTypedLine(garbage(random, 30), InputKind::text);
         EXPECT_LE(line.text.size(), 30u);
     }

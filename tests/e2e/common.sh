@@ -16,6 +16,12 @@ fail() {
     exit 1
 }
 
+# Ends the script as skipped: ctest takes exit status 77 for that.
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
 # Runs the binary with a time limit so that a wait that never ends fails the
 # test instead of hanging it; the exit status goes to $status, the output
 # (standard output and error) to the file named first. The words in the
@@ -35,4 +41,18 @@ expect_status() {
 
 expect_text() {
     grep -qF -- "$2" "$1" || { cat "$1" >&2; fail "\"$2\" not in the output"; }
+}
+
+# The example fleet through a command-line run in folder $1 (inside $work),
+# whose RESULT.anf must not be written: the fatal stop with message $3,
+# RESULT.anf still equal to file $2 and no temporary file left.
+expect_result_refused() {
+    local folder=$1 older=$2 message=$3
+    cd "$folder"
+    run "$work/out" EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+    cd "$work"
+    expect_status 1 "$work/out"
+    expect_text "$work/out" "$message"
+    cmp -s "$folder/RESULT.anf" "$older" || fail "the older RESULT.anf was changed ($message)"
+    ! ls -A "$folder" | grep -q '^\.RESULT' || fail "a temporary file was left: $(ls -A "$folder")"
 }

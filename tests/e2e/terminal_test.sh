@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-command -v tmux >/dev/null || { echo "skipped: tmux is not installed"; exit 0; }
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
 socket="antifleet-test-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 cleanups+=("tmux -L '$socket' kill-server 2>/dev/null")

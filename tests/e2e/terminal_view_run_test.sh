@@ -7,7 +7,7 @@
 set -euo pipefail
 binary=$(realpath "$1")
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
 export LANG=C.UTF-8
 
 work=$(mktemp -d)
@@ -49,10 +49,12 @@ wait_for "Raider" || fail "the name was not shown"
 keys Escape
 sleep 0.2  # a lone Esc is told from Alt by the pause after it
 wait_for "Speed=" || fail "the dialogue did not start"
-for answer in 5 90 80 100  5 90 80 164  5 90 80 37 N RESULT; do
+for answer in 5 90 80 100  5 90 80 164  5 90 80 37 N; do
     keys -l "$answer"; keys Enter
 done
-wait_for "Save file as" >/dev/null || true
+wait_for "Save file as" || fail "no request for the file name"
+keys -l RESULT; keys Enter
+wait_for "File not found - forecast.txt" || fail "the end of the run did not show"
 keys Enter
 wait_for "ended: 0" || fail "the run did not end with status 0"
 # Back on the normal screen: the alternate screen's frames are gone.

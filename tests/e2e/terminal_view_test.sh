@@ -9,6 +9,7 @@ set -euo pipefail
 
 probe=${2:-$(dirname "$1")/terminal_view_probe}
 [[ -x $probe ]] || { echo "no probe at $probe" >&2; exit 1; }
+command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
 export LANG=C.UTF-8
 
 socket=tview-$$

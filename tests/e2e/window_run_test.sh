@@ -18,8 +18,7 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 (cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
 program=$!
-window=$(window_of "$program") || true
-[ -n "$window" ] || fail "no window"
+window=$(window_of "$program") || fail "no window"
 
 lamp_is() {  # RRGGBB: the lamp's centre (65, 180) at scale 2
     local i
@@ -55,10 +54,7 @@ done
 keys Return  # the key after forecast.txt
 
 status=0
-for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
+timeout 10 tail --pid="$program" -f /dev/null || fail "the run did not end"
 wait "$program" || status=$?
 program=
 [ "$status" -eq 0 ] || fail "exit status $status"

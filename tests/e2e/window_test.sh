@@ -25,8 +25,7 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 (cd "$work" && exec "$build/window_probe" keys.log 2>probe.err) &
 probe=$!
 wait_for_lines "$work/keys.log" 1 || fail "the probe showed nothing"
-window=$(window_of "$probe") || true
-[ -n "$window" ] || fail "no window"
+window=$(window_of "$probe") || fail "no window"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Программа расчёта антифлота" ] || fail "title is '$title'"

@@ -6,7 +6,8 @@
 #                            exits 77 (skipped) when Xvfb or the X tools
 #                            are missing
 #   xvfb_stop                ends it (call it from the script's EXIT trap)
-#   window_of PID            the id of PID's window, waiting for it
+#   window_of PID            the id of PID's window, waiting for it (20 s at
+#                            most; fails without one)
 #   window_shot WINDOW FILE  the window's picture as a PNG
 #   pixel FILE X Y           one pixel as RRGGBB
 #   picture_differs FILE X Y SCALE GOLDEN
@@ -21,7 +22,7 @@ xvfb_start() {
     local tool
     for tool in Xvfb xdotool xmodmap /usr/bin/import /usr/bin/convert /usr/bin/compare; do
         if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed (scripts/deps installs it)"
+            echo "SKIP: $tool is not installed (scripts/deps installs it)" >&2
             exit 77
         fi
     done
@@ -51,7 +52,11 @@ xvfb_stop() {
 }
 
 window_of() {
-    timeout 20 xdotool search --sync --onlyvisible --pid "$1" | head -n1
+    local found
+    # Read whole, not through head: xdotool may meet a closed pipe and fail.
+    found=$(timeout 20 xdotool search --sync --onlyvisible --pid "$1") || return 1
+    [ -n "$found" ] || return 1
+    echo "${found%%$'\n'*}"
 }
 
 window_shot() {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "../support/placed_display.h"
+#include "../support/script_display.h"
 #include "../support/temp_folder.h"
 #include "anti_ship_fixtures.h"
 #include "base/run_end.h"
@@ -29,7 +29,7 @@ protected:
     }
     // Runs writeAntiShipFile to its end; 0, or -1 after a fatal error (whose
     // message goes to `fatal`).
-    int write(test::PlacedDisplay& display, std::string* fatal = nullptr) {
+    int write(test::ScriptDisplay& display, std::string* fatal = nullptr) {
         try {
             writeAntiShipFile(program_, display);
             return 0;
@@ -46,7 +46,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
     put("Out/RESULT.anf", std::string(2000, 'x'));
     program_.commandLine = "FLEET.FLT OUT/RESULT";
     program_.resultName = "OUT/RESULT";
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("Out/RESULT.anf"), raiderRecord);
     EXPECT_EQ(program_.antiFleet.row(3).name, "ANTI_Raider");
@@ -56,7 +56,7 @@ TEST_F(AntiShipFileInFolder, CommandLineWritesResultNameWithoutAsking) {
 TEST_F(AntiShipFileInFolder, CommandLineFailureIsFatalAndLeavesNothing) {
     program_.commandLine = "FLEET.FLT NODIR/R";
     program_.resultName = "NODIR/R";
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     std::string fatal;
     EXPECT_EQ(write(display, &fatal), -1);
     EXPECT_EQ(fatal, "Path not found");
@@ -68,7 +68,7 @@ TEST_F(AntiShipFileInFolder, AnOwnTechNotEnteredWritesNothing) {
     for (const char* commandLine : {"", "FLEET.FLT RESULT"}) {
         program_.commandLine = commandLine;
         program_.resultName = "RESULT";
-        test::PlacedDisplay display;
+        test::ScriptDisplay display;
         display.type("name\r");
         EXPECT_EQ(write(display), 0) << commandLine;
         EXPECT_EQ(display.count("Save file as "), 0) << commandLine;
@@ -88,7 +88,7 @@ TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
         {"redo keeps asking", "a,b\rok\r", "ok.anf"},
     };
     for (const Case& c : cases) {
-        test::PlacedDisplay display;
+        test::ScriptDisplay display;
         display.type(c.keys);
         EXPECT_EQ(write(display), 0) << c.name;
         EXPECT_EQ(readWholeFile(c.file), raiderRecord) << c.name;
@@ -101,14 +101,14 @@ TEST_F(AntiShipFileInFolder, InteractiveAsksForTheName) {
 TEST_F(AntiShipFileInFolder, NoDesignsStillReplacesTheFile) {
     program_.antiFleet = AntiFleet{};
     put("empty.anf", "older");
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("empty\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(readWholeFile("empty.anf"), "");
 }
 
 TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("nodir/x\rok\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
@@ -117,7 +117,7 @@ TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
 }
 
 TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     display.type("nodir/x\r\r");
     EXPECT_EQ(write(display), 0);
     EXPECT_EQ(display.count("Save file as "), 2);
@@ -126,7 +126,7 @@ TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
 }
 
 TEST_F(AntiShipFileInFolder, InputEndingAtThePromptIsFatal) {
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
     std::string fatal;
     EXPECT_EQ(write(display, &fatal), -1);
     EXPECT_EQ(fatal, "Input past end of file");

@@ -9,7 +9,6 @@
 
 #include "../support/scripted_screen.h"
 #include "base/run_end.h"
-#include "recording_display.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -36,35 +35,6 @@ TEST(AdvancedOptions, ValueRows) {
     }
 }
 
-TEST(AdvancedOptions, SelectedItemIsDrawnLastInYellow) {
-    struct Case {
-        OptionItem selected;
-        std::vector<std::string> expected;
-    };
-    const std::vector<std::string> driveMassIn = {"move 13 2", "line Drive mass", "move 14 2",
-                                                  "line limit= 50%"};
-    const std::vector<std::string> speedIn = {"move 15 2", "line 'Clever' Speed", "move 16 2",
-                                              "line limit=  0.975"};
-    auto join = [](const char* colourA, const std::vector<std::string>& a, const char* colourB,
-                   const std::vector<std::string>& b) {
-        std::vector<std::string> all{colourA};
-        all.insert(all.end(), a.begin(), a.end());
-        all.push_back(colourB);
-        all.insert(all.end(), b.begin(), b.end());
-        return all;
-    };
-    const Case cases[] = {
-        {OptionItem::driveMass, join("colour 15", speedIn, "colour 14", driveMassIn)},
-        {OptionItem::speed, join("colour 15", driveMassIn, "colour 14", speedIn)},
-    };
-    for (const Case& c : cases) {
-        RecordingDisplay display;
-        drawOptionItems(display, DesignSettings{}, c.selected);
-        EXPECT_EQ(display.calls, c.expected)
-            << (c.selected == OptionItem::driveMass ? "drive mass" : "speed") << " selected";
-    }
-}
-
 using test::Step;
 
 // The text of a row from column 2, every character in `colour`.
@@ -76,6 +46,28 @@ void expectRow(const ScreenModel& screen, int row, const std::string& text, int 
         EXPECT_EQ(cellAt(screen, row, 2 + static_cast<int>(i)),
                   (TextCell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(colour)}))
             << name << ", row " << row << " column " << 2 + i;
+}
+
+TEST(AdvancedOptions, SelectedItemInYellowTheOtherInWhite) {
+    struct Case {
+        const char* name;
+        OptionItem selected;
+    };
+    const Case cases[] = {{"drive mass selected", OptionItem::driveMass},
+                          {"speed selected", OptionItem::speed}};
+    for (const Case& c : cases) {
+        test::ScriptedScreen screen;
+        clearMenuPanel(screen.display);
+        screen.display.setColour(Colour::cyan);
+        drawOptionItems(screen.display, DesignSettings{}, c.selected);
+        const bool driveMass = c.selected == OptionItem::driveMass;
+        expectRow(screen.screen(), 13, "Drive mass", driveMass ? 14 : 15, c.name);
+        expectRow(screen.screen(), 14, "limit= 50%", driveMass ? 14 : 15, c.name);
+        expectRow(screen.screen(), 15, "'Clever' Speed", driveMass ? 15 : 14, c.name);
+        expectRow(screen.screen(), 16, "limit=  0.975", driveMass ? 15 : 14, c.name);
+        // The selected item comes last, so yellow is the colour left set.
+        EXPECT_EQ(screen.screen().colour, 14) << c.name;
+    }
 }
 
 TEST(AdvancedOptions, DialogInTheMenuPanel) {

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,25 +12,99 @@
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "help/help_text.h"
-#include "recording_display.h"
+#include "help/help_view.h"
 #include "screen/main_screen.h"
 
 namespace af {
 namespace {
 
-TEST(HelpScreen, EachRowIsBlankedThenWrittenInWhite) {
-    RecordingDisplay display;
-    drawHelpPage(display, 100);
-    ASSERT_EQ(display.calls.size(), 16u * 5u);
-    for (int i = 0; i < 16; ++i) {
-        const std::string move = "move " + std::to_string(11 + i) + " 2";
-        const std::size_t at = static_cast<std::size_t>(i) * 5;
-        const std::vector<std::string> row(display.calls.begin() + static_cast<long>(at),
-                                           display.calls.begin() + static_cast<long>(at + 5));
-        const std::vector<std::string> expected = {
-            move, "line " + std::string(15, ' '), "colour 15", move,
-            "line " + helpText()[static_cast<std::size_t>(99 + i)]};
-        EXPECT_EQ(row, expected) << "row " << 11 + i;
+using test::Step;
+
+constexpr int firstHelpRow = 11;
+constexpr int helpColumn = 2;
+
+// Help line `number` (from 1) as its row shows it: filled with blanks to
+// the panel's width.
+std::string shownLine(int number) {
+    std::string line = helpText()[static_cast<std::size_t>(number - 1)];
+    line.resize(helpLineWidth, ' ');
+    return line;
+}
+
+// The characters a row of the panel shows; a cell without text is blank.
+std::string rowText(const ScreenModel& screen, int row) {
+    std::string text;
+    for (int column = helpColumn; column < helpColumn + helpLineWidth; ++column) {
+        const auto cell = cellAt(screen, row, column);
+        text += cell ? static_cast<char>(cell->character) : ' ';
+    }
+    return text;
+}
+
+// Each row of the page from `top` holds its line, the characters in white.
+void expectPage(const ScreenModel& screen, int top, const std::string& name) {
+    for (int i = 0; i < helpPageLines; ++i) {
+        const int row = firstHelpRow + i;
+        const std::string line = shownLine(top + i);
+        EXPECT_EQ(rowText(screen, row), line) << name << ", row " << row;
+        for (int c = 0; c < helpLineWidth; ++c) {
+            const auto character = static_cast<std::uint8_t>(line[static_cast<std::size_t>(c)]);
+            if (character == ' ') continue;
+            EXPECT_EQ(cellAt(screen, row, helpColumn + c), (TextCell{character, 15}))
+                << name << ", row " << row << ", column " << helpColumn + c << " in white";
+        }
+    }
+}
+
+// What the menu panel shows: "blank", "page N" for the page from line N, or
+// "no whole page".
+std::string panelShows(const ScreenModel& screen) {
+    bool blank = true;
+    for (int row = firstHelpRow; row < firstHelpRow + helpPageLines; ++row)
+        blank = blank && rowText(screen, row) == std::string(helpLineWidth, ' ');
+    if (blank) return "blank";
+    for (int top = 1; top <= lastHelpTop; ++top) {
+        bool same = true;
+        for (int i = 0; i < helpPageLines && same; ++i)
+            same = rowText(screen, firstHelpRow + i) == shownLine(top + i);
+        if (same) return "page " + std::to_string(top);
+    }
+    return "no whole page";
+}
+
+// The panel as showHelp clears it, in a colour other than the page's.
+void clearPanel(test::ScriptedScreen& screen) {
+    clearMenuPanel(screen.display);
+    screen.display.setColour(Colour::cyan);
+}
+
+TEST(HelpScreen, APageReplacesWhateverThePanelShowed) {
+    struct Case {
+        const char* name;
+        std::optional<int> before;  // the page shown before, if any
+        int top;
+    };
+    const Case cases[] = {
+        {"on the cleared panel", std::nullopt, 100}, {"over the first page", 1, 100},
+        {"shorter lines over longer ones", 100, 1},  {"over the last page", lastHelpTop, 16},
+        {"the last page", 1, lastHelpTop},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedScreen screen;
+        clearPanel(screen);
+        if (c.before) drawHelpPage(screen.display, *c.before);
+        drawHelpPage(screen.display, c.top);
+        expectPage(screen.screen(), c.top, c.name);
+
+        // Nothing of the page before is left: the pixels are those of the
+        // page drawn on the cleared panel.
+        test::ScriptedScreen fresh;
+        clearPanel(fresh);
+        drawHelpPage(fresh.display, c.top);
+        for (int i = 0; i < helpPageLines; ++i)
+            EXPECT_TRUE(test::sameCells(screen.screen(), fresh.screen(), firstHelpRow + i,
+                                        helpColumn, helpLineWidth))
+                << c.name << ": pixels of row " << firstHelpRow + i;
     }
 }
 
@@ -46,32 +119,14 @@ TEST(HelpScreen, PagesShowTheirLines) {
         {16, 26, "Итак, D - тех-"}, {233, 11, "которому соот-"}, {233, 26, "==============="},
     };
     for (const Case& c : cases) {
-        RecordingDisplay display;
-        drawHelpPage(display, c.top);
-        const std::size_t text = static_cast<std::size_t>(c.row - 11) * 5 + 4;
-        ASSERT_LT(text, display.calls.size());
-        EXPECT_EQ(display.calls[text], "line " + cp866(c.utf8))
-            << "top " << c.top << " row " << c.row;
-        EXPECT_EQ(display.calls[text - 1], "move " + std::to_string(c.row) + " 2")
-            << "top " << c.top << " row " << c.row;
+        test::ScriptedScreen screen;
+        clearPanel(screen);
+        drawHelpPage(screen.display, c.top);
+        std::string line = cp866(c.utf8);
+        line.resize(helpLineWidth, ' ');
+        EXPECT_EQ(rowText(screen.screen(), c.row), line) << "top " << c.top << " row " << c.row;
     }
 }
-
-using test::Step;
-
-// A recording display that hands out scripted keys, then ends the input.
-struct KeyedRecordingDisplay : RecordingDisplay {
-    std::deque<std::optional<Key>> keys;
-    void script(const std::vector<Step>& steps) {
-        for (const Step& step : steps) keys.insert(keys.end(), step.keys.begin(), step.keys.end());
-    }
-    std::optional<Key> pollKey() override {
-        if (keys.empty()) throw InputEnded();
-        const std::optional<Key> key = keys.front();
-        keys.pop_front();
-        return key;
-    }
-};
 
 TEST(HelpScreen, ShowsThePageAndRestoresTheMenuPanel) {
     struct Case {
@@ -83,15 +138,22 @@ TEST(HelpScreen, ShowsThePageAndRestoresTheMenuPanel) {
     };
     const Case cases[] = {
         {"first opening", 1, false, {}, 1},
+        {"Down", 1, false, {Key::down}, 2},
+        {"Down and Up", 1, false, {Key::down, Key::down, Key::up}, 2},
+        {"Up", 100, false, {Key::up}, 99},
         {"PgDn", 1, false, {Key::pgDn}, 16},
-        {"PgDn to the last page", 1, false, {Step::repeat(Key::pgDn, 16)}, 233},
+        {"PgDn twice", 1, false, {Key::pgDn, Key::pgDn}, 31},
+        {"PgUp", 100, false, {Key::pgUp}, 85},
+        {"PgUp short of a page", 10, false, {Key::pgUp}, 1},
+        {"PgDn short of a page", 225, false, {Key::pgDn}, lastHelpTop},
+        {"PgDn to the last page", 1, false, {Step::repeat(Key::pgDn, 16)}, lastHelpTop},
         {"PgDn and Down past the last page",
          1,
          false,
          {Step::repeat(Key::pgDn, 20), Key::down},
-         233},
+         lastHelpTop},
+        {"PgUp and Up from the last page", lastHelpTop, false, {Key::pgUp, Key::up}, 217},
         {"Up and PgUp on the first page", 1, false, {Key::up, Key::pgUp}, 1},
-        {"Down and Up", 1, false, {Key::down, Key::down, Key::up}, 2},
         {"reopening where it was left", 100, false, {}, 100},
         {"Enter, Alt keys and others are ignored",
          1,
@@ -115,46 +177,57 @@ TEST(HelpScreen, ShowsThePageAndRestoresTheMenuPanel) {
 
         EXPECT_EQ(program.helpTop, c.shownTop) << c.name << ": kept for the next opening";
         ASSERT_TRUE(screen.atLastKey) << c.name;
-        for (int i = 0; i < 16; ++i) {
-            std::string line = helpText()[static_cast<std::size_t>(c.shownTop - 1 + i)];
-            line.resize(helpLineWidth, ' ');
-            EXPECT_EQ(test::cellText(*screen.atLastKey, 11 + i, 2, helpLineWidth), line)
-                << c.name << ", row " << 11 + i;
-            EXPECT_EQ(cellAt(*screen.atLastKey, 11 + i, 2),
-                      (TextCell{static_cast<std::uint8_t>(line[0]), 15}))
-                << c.name << ", row " << 11 + i << " in white";
-        }
+        expectPage(*screen.atLastKey, c.shownTop, c.name);
         EXPECT_TRUE(screen.screen().pixels == before.pixels) << c.name << ": the screen as before";
         EXPECT_TRUE(screen.screen().cells == before.cells) << c.name << ": the cells as before";
     }
 }
 
-TEST(HelpScreen, DrawsOnlyWhenThePageMoves) {
+// What the presenter is given: the cleared panel first, then a page each
+// time the page moves, and nothing for a key that leaves it where it is.
+TEST(HelpScreen, ShowsAPageOnlyWhenItMoves) {
     struct Case {
         const char* name;
         std::vector<Step> steps;
-        int pagesDrawn;
+        std::vector<std::string> shown;  // by each present in turn
     };
+    std::vector<std::string> everyPage = {"blank"};
+    for (int top = 1; top < lastHelpTop; top += helpPageStep)
+        everyPage.push_back("page " + std::to_string(top));
+    everyPage.push_back("page " + std::to_string(lastHelpTop));
     const Case cases[] = {
-        {"opening", {}, 1},
-        {"idle polls", {Step::idlePoll(), Step::idlePoll()}, 1},
-        {"Up and PgUp on the first page", {Key::up, Key::pgUp}, 1},
-        {"ignored keys", {Key::enter, Key::altH, Key::altI, "q"}, 1},
-        {"PgDn as the first key: only its page", {Key::pgDn}, 1},
-        {"PgDn after the first page", {Step::idlePoll(), Key::pgDn}, 2},
-        {"Down on the last page", {Step::idlePoll(), Step::repeat(Key::pgDn, 16), Key::down}, 17},
+        // The page drawn on the pass of Esc gives way to the menu panel at once.
+        {"Esc at once", {}, {"blank"}},
+        {"idle polls", {Step::idlePoll(), Step::idlePoll()}, {"blank", "page 1"}},
+        {"Up and PgUp on the first page", {Key::up, Key::pgUp}, {"blank", "page 1"}},
+        {"ignored keys", {Key::enter, Key::altH, Key::altI, "q"}, {"blank", "page 1"}},
+        {"PgDn as the first key: only its page", {Key::pgDn}, {"blank", "page 16"}},
+        {"PgDn after the first page",
+         {Step::idlePoll(), Key::pgDn},
+         {"blank", "page 1", "page 16"}},
+        {"Down and Up",
+         {Step::idlePoll(), Key::down, Key::up},
+         {"blank", "page 1", "page 2", "page 1"}},
+        {"Down and PgDn on the last page",
+         {Step::idlePoll(), Step::repeat(Key::pgDn, 16), Key::down, Key::pgDn},
+         everyPage},
     };
     for (const Case& c : cases) {
-        KeyedRecordingDisplay display;
+        test::ScriptedScreen screen;
+        screen.keepPresented = true;
         Program program;
-        display.script(c.steps);
-        display.script({Key::esc});
-        showHelp(program, display);
-        ASSERT_FALSE(display.calls.empty()) << c.name;
-        EXPECT_EQ(display.calls.front(), "fillBox") << c.name << ": the panel cleared first";
-        int pages = 0;
-        for (const std::string& call : display.calls) pages += call == "move 11 2" ? 1 : 0;
-        EXPECT_EQ(pages / 2, c.pagesDrawn) << c.name;  // two moves to row 11 a page
+        screen.script(c.steps);
+        screen.script({Key::esc});
+        showHelp(program, screen.display);
+        std::vector<std::string> shown;
+        for (const ScreenModel& presented : screen.presented)
+            shown.push_back(panelShows(presented));
+        EXPECT_EQ(shown, c.shown) << c.name;
+        ASSERT_FALSE(screen.presented.empty()) << c.name;
+        for (int y = 155; y < screenHeight; ++y)
+            for (int x = 0; x <= 130; ++x)
+                ASSERT_EQ(pixelAt(screen.presented.front(), x, y), 0)
+                    << c.name << ": the panel cleared at (" << x << ", " << y << ")";
     }
 }
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../support/placed_display.h"
+#include "../support/script_display.h"
 #include "../support/temp_folder.h"
 #include "base/run_end.h"
 #include "files/atomic_file.h"
@@ -36,7 +36,7 @@ protected:
         fs::copy_file(fixtures / "example.flt", "example.flt");
     }
     Program program;
-    test::PlacedDisplay display;
+    test::ScriptDisplay display;
 };
 
 TEST_F(StartUp, CommandLineRunWritesTheResult) {
@@ -110,7 +110,7 @@ TEST_F(StartUp, EndingsBecomeExitStatuses) {
     };
     for (const Case& c : cases) {
         Program p;
-        test::PlacedDisplay d;
+        test::ScriptDisplay d;
         d.type(c.keys);
         EXPECT_EQ(runProgram(p, d, splitCommandLine(c.commandLine), c.stage), c.status) << c.name;
         if (c.message) {

@@ -43,17 +43,12 @@ struct ScriptedScreen {
     std::deque<std::optional<Key>> keys;
     // The screen as it stood when the script's last key was read.
     std::optional<ScreenModel> atLastKey;
-    GraphicsDisplay display{Presenter{
-        {},
-        [this](int) {
-            if (keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
-            const std::optional<Key> key = keys.front();
-            keys.pop_front();
-            if (keys.empty()) atLastKey = display.screen();
-            return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
-        },
-        {},
-    }};
+    // Every screen the display presented, in order, with the cells changed
+    // since the one before marked dirty; kept only when asked for, since a
+    // long script would keep a whole screen for every key.
+    bool keepPresented = false;
+    std::vector<ScreenModel> presented;
+    GraphicsDisplay display{presenter()};
 
     // The main screen as start-up leaves it.
     ScriptedScreen() {
@@ -68,6 +63,26 @@ struct ScriptedScreen {
     }
 
     const ScreenModel& screen() const { return display.screen(); }
+
+private:
+    void present(const ScreenModel& screen) {
+        if (keepPresented) presented.push_back(screen);
+    }
+    KeyRead readKey() {
+        if (keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
+        const std::optional<Key> key = keys.front();
+        keys.pop_front();
+        if (keys.empty()) atLastKey = display.screen();
+        return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
+    }
+    // The only place that knows the presenter's shape.
+    Presenter presenter() {
+        return Presenter{
+            [this](ScreenModel& screen) { present(screen); },
+            [this](int) { return readKey(); },
+            {},
+        };
+    }
 };
 
 // The characters of `length` cells from (row, column); "?" for a cell without
