@@ -62,11 +62,19 @@ RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
     }
     runDesignDialogue(program, display);
     const AntiShipFileOutcome result = writeAntiShipFile(program, display);
-    endRun(display);
+    if (result.file != ResultFile::notWritten) {
+        endRun(display);
+        return {};
+    }
     // The player gave up saving: the run is over as usual, but its result is
-    // lost, which a script must not take for success.
-    if (result.file == ResultFile::notWritten) return {.exitStatus = 1, .failure = result.failure};
-    return {};
+    // lost, which a script must not take for success; nor is closing the
+    // window at forecast.txt.
+    try {
+        endRun(display);
+    } catch (const RunEnded&) {
+        // The window was closed instead of a key pressed: the same end.
+    }
+    return {.exitStatus = 1, .failure = result.failure};
 }
 
 int runProgram(Program& program, Display& display, const CommandLine& words,

@@ -163,8 +163,9 @@ TEST_F(StartUp, AResultGivenUpEndsWithStatusOne) {
         p.enemies.row(1) = EnemyShip{"Raider", 20, 2, 15, 30, 0, 3, TechLevels{4, 5, 3, 2.5f}};
         return EditorExit::design;
     };
+    const std::string answers = "5\r90\r80\r164\rnodir/x\r\r";
     put("forecast.txt", "the forecast");
-    display.type("5\r90\r80\r164\rnodir/x\r\r\r");
+    display.type(answers + "\r");
     std::string reported;
     EXPECT_EQ(runProgram(program, display, splitCommandLine(""), editor, &reported), 1);
     EXPECT_EQ(reported, "Path not found");
@@ -172,6 +173,13 @@ TEST_F(StartUp, AResultGivenUpEndsWithStatusOne) {
     EXPECT_EQ(display.count("Hit any key to return to system"), 0);
     EXPECT_TRUE(display.transcript.ends_with("the forecast")) << display.transcript;
     EXPECT_TRUE(display.keys.empty());
+
+    // Closing the window at forecast.txt changes nothing of that.
+    struct ClosedAtTheEnd : test::PlacedDisplay {
+        void consumeKey() override { throw RunEnded{0}; }
+    } closed;
+    closed.type(answers);
+    EXPECT_EQ(runProgram(program, closed, splitCommandLine(""), editor), 1);
 }
 
 }  // namespace
