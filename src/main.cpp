@@ -23,8 +23,10 @@ int main(int argc, char** argv) {
     // put back; writes then fail and are ignored.
     std::signal(SIGPIPE, SIG_IGN);
 
-    const af::CommandLine words = af::splitCommandLine(af::joinArguments(argc, argv));
-    const bool interactive = words.commandLine.empty();
+    const af::CommandLine words = af::readCommandLine(argc, argv);
+    // A word that is no name stops the run on the command line's text screen,
+    // even when nothing of it was left.
+    const bool interactive = words.commandLine.empty() && !words.badName;
     af::DisplayChoice choice = af::chooseDisplay(interactive);
     if (!choice.display) {
         std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
@@ -35,7 +37,8 @@ int main(int argc, char** argv) {
     const int status =
         af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
     choice.display.reset();
-    // Nobody saw the screen of a headless run: its failure goes to stderr.
+    // Nobody saw the screen of a headless run, nor that of a command-line run
+    // whose output goes to a file or a pipe: its failure goes to stderr.
     if (status != 0 && !choice.shown && !fatalMessage.empty())
         std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
     return status;

@@ -182,11 +182,15 @@ std::string cp866ToUtf8(std::string_view cp866) {
     return out;
 }
 
-std::string utf8ToCp866(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (const char32_t c : decodeUtf8(utf8))
-        if (auto byte = unicodeToCp866(c)) out += static_cast<char>(*byte);
+Cp866Text utf8ToCp866(std::string_view utf8) {
+    Cp866Text out{.bytes = {}, .exact = isWholeUtf8(utf8)};
+    out.bytes.reserve(utf8.size());
+    for (const char32_t c : decodeUtf8(utf8)) {
+        if (auto byte = unicodeToCp866(c))
+            out.bytes += static_cast<char>(*byte);
+        else
+            out.exact = false;
+    }
     return out;
 }
 

@@ -20,14 +20,23 @@ std::optional<std::uint8_t> unicodeToCp866(char32_t character);
 
 std::string cp866ToUtf8(std::string_view cp866);
 
+// A UTF-8 text as code page 866 bytes, and whether that is all of it.
+struct Cp866Text {
+    std::string bytes;
+    // False when something was dropped: a character the code page lacks, or
+    // bytes that are no character. Where the text names a file, a dropped
+    // character would name another file.
+    bool exact = true;
+};
+
 // UTF-8 to code page 866; characters the code page lacks are dropped, and so
 // are the bytes of what is no character (see base/utf8.h: overlong forms,
 // surrogates, values beyond U+10FFFF, malformed or cut-short sequences).
-std::string utf8ToCp866(std::string_view utf8);
+Cp866Text utf8ToCp866(std::string_view utf8);
 
 // A UTF-8 source literal as code page 866 bytes.
 inline std::string cp866(std::string_view utf8) {
-    return utf8ToCp866(utf8);
+    return utf8ToCp866(utf8).bytes;
 }
 
 // Appends the UTF-8 form of one character.

@@ -1,6 +1,5 @@
 #include "base/number_forms.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -214,28 +213,13 @@ double infinity() {
     return std::numeric_limits<double>::infinity();
 }
 
-// A number's value in both precisions, each rounded once from the text.
-struct Value {
-    double wide = 0;
-    float single = 0;
-};
-
-Value infinite() {
-    return {infinity(), std::numeric_limits<float>::infinity()};
-}
-
-// Converts a digit text that from_chars reads in `format`.
-Value convert(const std::string& text, std::chars_format format, bool large) {
-    Value value;
+// Converts a digit text that from_chars reads in `format`, correctly rounded.
+double convert(const std::string& text, std::chars_format format, bool large) {
+    double value = 0;
     const char* first = text.data();
-    const char* last = first + text.size();
-    if (std::from_chars(first, last, value.wide, format).ec == std::errc::result_out_of_range)
-        value.wide = large ? infinity() : 0;
-    if (std::from_chars(first, last, value.single, format).ec == std::errc::result_out_of_range) {
-        // Beyond a single's range, or below its smallest value.
-        value.single =
-            large ? std::numeric_limits<float>::infinity() : static_cast<float>(value.wide);
-    }
+    if (std::from_chars(first, first + text.size(), value, format).ec ==
+        std::errc::result_out_of_range)
+        value = large ? infinity() : 0;
     return value;
 }
 
@@ -254,16 +238,16 @@ struct Cursor {
 };
 
 // Significant digits (no leading zeros) of a whole number in base 16.
-Value hexValue(std::string_view digits) {
+double hexValue(std::string_view digits) {
     // 256 hex digits are 1024 bits: past the largest double already.
-    if (digits.size() > 256) return infinite();
-    if (digits.empty()) return {};
+    if (digits.size() > 256) return infinity();
+    if (digits.empty()) return 0;
     return convert(std::string(digits), std::chars_format::hex, true);
 }
 
 // Octal regrouped into hex digits, so the library rounds it correctly.
-Value octalValue(std::string_view digits) {
-    if (digits.size() > 342) return infinite();  // more than 1024 bits
+double octalValue(std::string_view digits) {
+    if (digits.size() > 342) return infinity();  // more than 1024 bits
     std::string bits;
     bits.reserve(digits.size() * 3 + 3);
     for (const char c : digits) {
@@ -280,10 +264,10 @@ Value octalValue(std::string_view digits) {
         hex += "0123456789abcdef"[v];
     }
     const std::size_t first = hex.find_first_not_of('0');
-    return first == std::string::npos ? Value{} : hexValue(std::string_view(hex).substr(first));
+    return first == std::string::npos ? 0 : hexValue(std::string_view(hex).substr(first));
 }
 
-Value wholeNumber(Cursor& in, bool hex) {
+double wholeNumber(Cursor& in, bool hex) {
     std::string digits;
     for (char c = in.peek(); hex ? isHexDigit(c) : isOctalDigit(c); c = in.peek()) {
         if (!(digits.empty() && c == '0') && digits.size() <= 400) digits += c;
@@ -292,11 +276,14 @@ Value wholeNumber(Cursor& in, bool hex) {
     return hex ? hexValue(digits) : octalValue(digits);
 }
 
-Value decimalNumber(Cursor& in) {
+double decimalNumber(Cursor& in) {
     // The value is 0.digits x 10^power. Digits past the limit only matter
     // for rounding, so a nonzero one among them is kept as one sticky digit.
     constexpr std::size_t digitLimit = 800;
-    constexpr std::int64_t exponentLimit = 100000;
+    // The exponent saturates far beyond any text's length, so that with
+    // `power` (at most one step a character) it still says which side of the
+    // range the value is on: 0. and 200000 zeros before 1E200001 is 1.
+    constexpr std::int64_t exponentLimit = 1'000'000'000'000'000'000;
     std::string digits;
     bool sticky = false;
     bool anyDigit = false;
@@ -322,7 +309,7 @@ Value decimalNumber(Cursor& in) {
         }
         in.take();
     }
-    if (!anyDigit) return {};
+    if (!anyDigit) return 0;
 
     const char e = in.peek();
     if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
@@ -335,15 +322,17 @@ Value decimalNumber(Cursor& in) {
         }
         std::int64_t exponent = 0;
         for (char c = in.peek(); isDigit(c); c = in.peek()) {
-            exponent = std::min(exponent * 10 + (c - '0'), exponentLimit);
+            const int digit = c - '0';
+            exponent =
+                exponent > (exponentLimit - digit) / 10 ? exponentLimit : exponent * 10 + digit;
             in.take();
         }
         power += negativeExponent ? -exponent : exponent;
     }
 
-    if (digits.empty()) return {};
-    if (power > 400) return infinite();
-    if (power < -400) return {};
+    if (digits.empty()) return 0;
+    if (power > 400) return infinity();
+    if (power < -400) return 0;
     std::string number = "0." + digits;
     if (sticky) number += '1';
     number += 'e';
@@ -362,9 +351,9 @@ NumberScan scanNumber(std::string_view text) {
     // Blanks count as absent only inside a number, not before its first character.
     const char first = start < text.size() ? text[start] : '\0';
     if (!(isDigit(first) || first == '.' || first == '+' || first == '-' || first == '&'))
-        return NumberScan{0, 0, start};
+        return NumberScan{0, start};
 
-    Value value;
+    double value = 0;
     bool negative = false;
     if (first == '&') {
         in.take();
@@ -386,17 +375,25 @@ NumberScan scanNumber(std::string_view text) {
         value = decimalNumber(in);
     }
     // Never -0: the number forms show a negative zero's sign.
-    if (negative && value.wide != 0) value.wide = -value.wide;
-    if (negative && value.single != 0) value.single = -value.single;
-    return NumberScan{value.wide, value.single, in.end};
+    if (negative && value != 0) value = -value;
+    return NumberScan{value, in.end};
 }
 
 double parseNumber(std::string_view text) {
     return scanNumber(text).value;
 }
 
+float toSingle(double value) {
+    // The conversion rounds to nearest, ties to even, and gives infinity from
+    // the midpoint above the largest single on.
+    const float single = static_cast<float>(value);
+    // A negative value too small for a single is 0, not -0, whose sign the
+    // number forms would show.
+    return single == 0 ? 0.0f : single;
+}
+
 float parseSingle(std::string_view text) {
-    return scanNumber(text).single;
+    return toSingle(parseNumber(text));
 }
 
 }  // namespace af

@@ -32,9 +32,6 @@ std::string formatUsing(std::string_view pattern, double x);
 // How far a number reaches at the start of a text, and its value.
 struct NumberScan {
     double value = 0;     // +-infinity beyond the range of a double
-    float single = 0;     // the nearest single to the text's value itself, not
-                          // to `value` (no second rounding); +-infinity beyond
-                          // the range of a single
     std::size_t end = 0;  // index of the first character not taken
 };
 
@@ -46,7 +43,13 @@ NumberScan scanNumber(std::string_view text);
 
 // The value of scanNumber; a text without a number gives 0.
 double parseNumber(std::string_view text);
-// The same as the nearest single, for values stored in single precision.
+
+// The single a value is stored as: the nearest one to the double, which is
+// itself the number read. Every stored value (fleet file, prompts, editor)
+// goes through this double, so a text next to a single's midpoint is stored
+// alike wherever it is read. +-infinity where that rounding overflows.
+float toSingle(double value);
+// toSingle of parseNumber.
 float parseSingle(std::string_view text);
 
 }  // namespace af

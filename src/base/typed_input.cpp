@@ -9,8 +9,14 @@ namespace {
 
 constexpr std::size_t lineLimit = 255;
 
-std::string readLine(Display& display) {
-    std::string line;
+struct Line {
+    std::string text;
+    bool cut = false;  // a character was typed at the limit and not taken
+};
+
+// Typing stops at the limit: what is shown is what is kept.
+Line readLine(Display& display) {
+    Line line;
     for (;;) {
         const std::optional<Key> key = display.pollKey();
         if (!key || key->extended()) continue;
@@ -20,13 +26,15 @@ std::string readLine(Display& display) {
             return line;
         }
         if (ch == Key::backspace.ch) {
-            if (!line.empty()) {
-                line.pop_back();
+            if (!line.text.empty()) {
+                line.text.pop_back();
                 display.rubOut();
             }
-        } else if (ch >= 32 && line.size() < lineLimit) {
+        } else if (ch >= 32 && line.text.size() >= lineLimit) {
+            line.cut = true;
+        } else if (ch >= 32) {
             const char typed = static_cast<char>(ch);
-            line += typed;
+            line.text += typed;
             display.writeText(std::string_view(&typed, 1));
         }
     }
@@ -38,7 +46,11 @@ TypedValue readInput(Display& display, std::string_view prompt, bool askMark, In
     for (;;) {
         display.writeText(prompt);
         if (askMark) display.writeText("? ");
-        const TypedLine typed = interpretTypedLine(readLine(display), kind);
+        const Line line = readLine(display);
+        // A number cut at the limit would be another number: it is typed again.
+        const TypedLine typed = line.cut && kind != InputKind::text
+                                    ? TypedLine{LineVerdict::redo, 0, {}}
+                                    : interpretTypedLine(line.text, kind);
         switch (typed.verdict) {
             case LineVerdict::ok:
                 return TypedValue{typed.number, typed.text};

@@ -16,10 +16,10 @@ struct TypedValue {
 };
 
 // Writes the prompt at the cursor and "? " if askMark, then reads a line with
-// echo (Backspace erases, Enter ends; at most 255 characters). A line that
-// does not fit the kind gets "Redo from start" (after "Overflow" for a number
-// too large) and the prompt again at column 1. InputEnded from the display
-// passes through.
+// echo (Backspace erases, Enter ends; typing stops at 255 characters). A line
+// that does not fit the kind gets "Redo from start" (after "Overflow" for a
+// number too large) and the prompt again at column 1; so does a number typed
+// on past the 255 characters. InputEnded from the display passes through.
 TypedValue readInput(Display& display, std::string_view prompt, bool askMark, InputKind kind);
 
 }  // namespace af

@@ -15,8 +15,10 @@ TypedLine numberLine(std::string_view line, InputKind kind) {
     const NumberScan scan = scanNumber(line);
     if (!onlyCharacters(line.substr(scan.end), " \t")) return TypedLine{LineVerdict::redo, 0, {}};
     if (kind == InputKind::singleNumber) {
-        if (std::isinf(scan.single)) return TypedLine{LineVerdict::overflow, 0, {}};
-        return TypedLine{LineVerdict::ok, static_cast<double>(scan.single), {}};
+        // Judged on the value as it will be stored.
+        const float single = toSingle(scan.value);
+        if (std::isinf(single)) return TypedLine{LineVerdict::overflow, 0, {}};
+        return TypedLine{LineVerdict::ok, static_cast<double>(single), {}};
     }
     if (std::isinf(scan.value)) return TypedLine{LineVerdict::overflow, 0, {}};
     return TypedLine{LineVerdict::ok, scan.value, {}};

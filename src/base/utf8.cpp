@@ -69,4 +69,13 @@ std::u32string decodeUtf8(std::string_view text) {
     return characters;
 }
 
+bool isWholeUtf8(std::string_view text) {
+    Utf8Decoder decoder;
+    for (const char c : text) {
+        const Utf8Status status = decodeUtf8Byte(decoder, static_cast<std::uint8_t>(c)).status;
+        if (status == Utf8Status::invalid || status == Utf8Status::cutShort) return false;
+    }
+    return decoder.missing == 0;
+}
+
 }  // namespace af

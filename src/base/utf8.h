@@ -42,4 +42,8 @@ Utf8Step decodeUtf8Byte(Utf8Decoder& decoder, std::uint8_t byte);
 // The characters of a whole text; what is no character is dropped.
 std::u32string decodeUtf8(std::string_view text);
 
+// Whether every byte of the text belongs to a whole character: nothing would
+// be dropped by decodeUtf8.
+bool isWholeUtf8(std::string_view text);
+
 }  // namespace af

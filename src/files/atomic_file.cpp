@@ -31,11 +31,11 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     if (!namesAFile(path)) throw FatalError("Bad file name");
     if (path.find('\0') != std::string::npos) throw FatalError("Bad file name");
 
+    // The temporary name is short whatever the target's length, so any name
+    // the system takes can be written.
     const auto slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + "." + base + ".XXXXXX";
-    if (base.size() > 240) throw FatalError("Bad file name");
+    std::string temp = folder + ".af.XXXXXX";
 
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(errno, FileAction::write, path);

@@ -70,7 +70,7 @@ bool cellEmpty(const Program& program, const EditorCursor& cursor) {
 }
 
 void storeCell(Program& program, const EditorCursor& cursor) {
-    const auto number = [&] { return static_cast<float>(parseNumber(cursor.editText)); };
+    const auto number = [&] { return parseSingle(cursor.editText); };
     switch (fieldLayout(cursor.field).kind) {
         case FieldKind::ownTech:
             techLevel(program.own, cursor.field) = number();

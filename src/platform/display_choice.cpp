@@ -33,6 +33,8 @@ DisplayChoice chooseDisplay(bool interactive) {
     DisplayChoice choice;
     if (!interactive) {
         choice.display = std::make_unique<TextConsole>(0, 1);
+        // Output to a file or a pipe is a transcript that may never be read.
+        choice.shown = isTerminal(1);
         return choice;
     }
     const char* asked = std::getenv("ANTIFLEET_DISPLAY");

@@ -11,7 +11,9 @@ namespace af {
 struct DisplayChoice {
     std::unique_ptr<Display> display;  // empty when the choice cannot be honoured
     std::string problem;               // why, for the message before exit status 2
-    bool shown = true;                 // false: nothing the program shows is seen
+    // false: what the program shows is not seen (headless), or not while it
+    // runs (a command-line run's transcript in a file or a pipe)
+    bool shown = true;
 };
 
 // Command-line runs use the terminal's text mode (or a plain transcript when

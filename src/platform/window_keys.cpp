@@ -78,7 +78,7 @@ std::vector<Key> windowTextInput(WindowKeyboard& keyboard, std::string_view utf8
         keyboard.dropText = false;
         return keys;
     }
-    for (const char c : utf8ToCp866(utf8)) {
+    for (const char c : utf8ToCp866(utf8).bytes) {
         const auto byte = static_cast<std::uint8_t>(c);
         // Byte 0 would read as the marker of an extended key.
         if (byte != 0) keys.push_back(Key::character(byte));

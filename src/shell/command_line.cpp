@@ -28,13 +28,18 @@ CommandLine splitCommandLine(std::string_view tail) {
     return result;
 }
 
-std::string joinArguments(int argc, const char* const* argv) {
+CommandLine readCommandLine(int argc, const char* const* argv) {
     std::string tail;
+    bool exact = true;
     for (int i = 1; i < argc; ++i) {
+        const Cp866Text word = utf8ToCp866(argv[i]);
+        exact = exact && word.exact;
         if (i > 1) tail += ' ';
-        tail += argv[i];
+        tail += word.bytes;
     }
-    return utf8ToCp866(tail);
+    CommandLine words = splitCommandLine(tail);
+    words.badName = !exact;
+    return words;
 }
 
 }  // namespace af

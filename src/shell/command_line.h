@@ -12,13 +12,19 @@ struct CommandLine {
     std::string fleetFileName;
     std::string resultName;
     bool rejected = false;  // "Unknown command line"; the run still goes on
+    // A word that code page 866 cannot hold as it is (a character the code
+    // page lacks, bytes that are no UTF-8): the run stops with "Bad file
+    // name" before it reads or writes anything, since the name left after
+    // dropping them would be another file's.
+    bool badName = false;
 };
 
 CommandLine splitCommandLine(std::string_view tail);
 
-// The program's arguments (UTF-8) joined by single spaces and turned into
-// code page 866, as the tail the original system handed over: so a Cyrillic
-// name counts its letters, not its bytes, against the length limits.
-std::string joinArguments(int argc, const char* const* argv);
+// The program's arguments (UTF-8) each turned into code page 866 and joined
+// by single spaces, as the tail the original system handed over (so a
+// Cyrillic name counts its letters, not its bytes, against the length
+// limits), then split.
+CommandLine readCommandLine(int argc, const char* const* argv);
 
 }  // namespace af

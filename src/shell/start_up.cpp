@@ -33,9 +33,10 @@ EditorExit runFleetEditor(Program& program, Display& display) {
     return runEditor(program, display, hooks);
 }
 
-void startUp(Program& program, Display& display, const CommandLine& words,
-             const InteractiveStage& runInteractive) {
+RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
+                   const InteractiveStage& runInteractive) {
     program = Program{};
+    if (words.badName) throw FatalError("Bad file name");
     program.commandLine = words.commandLine;
     program.fleetFileName = words.fleetFileName;
     program.resultName = words.resultName;
@@ -47,7 +48,7 @@ void startUp(Program& program, Display& display, const CommandLine& words,
         if (runInteractive(program, display) == EditorExit::quit) {
             // Nothing is designed or saved.
             endRun(display);
-            return;
+            return {};
         }
     } else {
         if (words.rejected) {
@@ -60,16 +61,29 @@ void startUp(Program& program, Display& display, const CommandLine& words,
         readFleetFile(program, display);
     }
     runDesignDialogue(program, display);
-    writeAntiShipFile(program, display);
-    endRun(display);
+    const AntiShipFileOutcome result = writeAntiShipFile(program, display);
+    if (result.file != ResultFile::notWritten) {
+        endRun(display);
+        return {};
+    }
+    // The player gave up saving: the run is over as usual, but its result is
+    // lost, which a script must not take for success; nor is closing the
+    // window at forecast.txt.
+    try {
+        endRun(display);
+    } catch (const RunEnded&) {
+        // The window was closed instead of a key pressed: the same end.
+    }
+    return {.exitStatus = 1, .failure = result.failure};
 }
 
 int runProgram(Program& program, Display& display, const CommandLine& words,
                const InteractiveStage& runInteractive, std::string* fatalMessage) {
     std::string message;
     try {
-        startUp(program, display, words, runInteractive);
-        return 0;
+        const RunOutcome outcome = startUp(program, display, words, runInteractive);
+        if (fatalMessage) *fatalMessage = outcome.failure;
+        return outcome.exitStatus;
     } catch (const RunEnded& end) {
         return end.exitStatus;
     } catch (const FatalError& failure) {

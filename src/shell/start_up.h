@@ -22,19 +22,30 @@ using InteractiveStage = std::function<EditorExit(Program&, Display&)>;
 // saving the fleet file.
 EditorExit runFleetEditor(Program& program, Display& display);
 
+// How a run that went through endRun came out.
+struct RunOutcome {
+    int exitStatus = 0;
+    // Status 1: the anti-ship file was wanted and not written (the player
+    // gave up after a failed save); why, for whoever did not see the screen.
+    std::string failure;
+};
+
 // Gives the program its start values and runs the stages in their order:
 // the editor (interactive, empty command line; needs `runInteractive`) or the
 // fleet file, then the design dialogue, the anti-ship file and endRun. A
-// rejected command line is reported and the run goes on in command-line mode.
-// Alt+Q in the editor goes straight to endRun. A stop from the middle of a
-// stage leaves by RunEnded or FatalError.
-void startUp(Program& program, Display& display, const CommandLine& words,
-             const InteractiveStage& runInteractive);
+// command line with a word that is no name stops at once with FatalError
+// "Bad file name"; a rejected one is reported and the run goes on in
+// command-line mode. Alt+Q in the editor goes straight to endRun. A stop from
+// the middle of a stage leaves by RunEnded or FatalError.
+RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
+                   const InteractiveStage& runInteractive);
 
 // startUp with its endings turned into the exit status: 0 for an ordinary
 // end; 1 after a fatal error (or a failure of the program itself), whose
-// message is shown with "Hit any key to return to system".
-// `fatalMessage`, when given, receives the message of a fatal stop.
+// message is shown with "Hit any key to return to system", and 1 when the
+// anti-ship file was wanted and not written.
+// `fatalMessage`, when given, receives the message of a fatal stop or of the
+// failure that left the anti-ship file unwritten.
 int runProgram(Program& program, Display& display, const CommandLine& words,
                const InteractiveStage& runInteractive, std::string* fatalMessage = nullptr);
 

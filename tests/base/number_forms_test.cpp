@@ -202,6 +202,12 @@ TEST(ParseNumber, Table) {
         {"exponent digits beyond any integer", "1E99999999999999999999999", infD},
         {"negative exponent digits beyond any integer", "1E-99999999999999999999999", 0},
         {"many zeros after the point", "0." + std::string(1000, '0') + "1E1001", 1},
+        // Exponents past any small limit still meet the digits' own scale.
+        {"exponent beyond 100000 meets the zeros", "0." + std::string(200000, '0') + "1e200001", 1},
+        {"negative exponent beyond 100000 meets the digits",
+         "1" + std::string(200000, '0') + "e-200000", 1},
+        {"saturated exponent after many zeros",
+         "0." + std::string(200000, '0') + "1E99999999999999999999999", infD},
         {"thousand digits", "1" + std::string(999, '0'), infD},
         {"thousand digits scaled back", "1" + std::string(999, '0') + "E-999", 1},
         // Past the digits kept, a nonzero digit still breaks the tie upwards.
@@ -214,26 +220,37 @@ TEST(ParseNumber, Table) {
     for (const Case& c : cases) EXPECT_EQ(parseNumber(c.text), c.value) << c.name;
 }
 
-// A value kept as a single is rounded once, from the text, never through a
-// double first: the two roundings disagree next to a single's midpoint.
-TEST(ParseSingle, RoundsTheTextOnce) {
+// A value kept as a single is the nearest single to parseNumber's double,
+// wherever it is read: next to a single's midpoint a text of 17 or more
+// digits reads as the midpoint itself, which then rounds to even.
+TEST(ParseSingle, RoundsThroughTheDouble) {
     struct Case {
         const char* name;
         std::string text;
         float value;
     };
     const Case cases[] = {
-        {"just above the midpoint after 1", "1.00000005960464477539062500000001", 0x1.000002p+0f},
+        {"just below the midpoint under -1", "-0.99999997019767761230468749999", -1.0f},
+        {"the single below it", "-0.99999994", -0x1.fffffep-1f},
+        {"just above the midpoint after 1", "1.00000005960464477539062500000001", 1.0f},
         {"just below it", "1.0000000596046447753906249", 1.0f},
+        {"midpoint after 1 + 2^-23, to even", "1.000000178813934326171875", 0x1.000004p+0f},
         {"hex tie to even", "&H1000001", 16777216.0f},
         {"hex rounds up", "&H1000003", 16777220.0f},
-        {"largest single", "340282356779733661637539395458142568447", FLT_MAX},
-        {"midpoint to infinity", "340282356779733661637539395458142568448",
+        {"largest single", "3.4028234663852886e38", FLT_MAX},
+        {"the double below the midpoint to infinity", "3.4028235677973362e38", FLT_MAX},
+        {"a text just below that midpoint reads as it", "340282356779733661637539395458142568447",
          std::numeric_limits<float>::infinity()},
+        {"negative beyond a single", "-1e39", -std::numeric_limits<float>::infinity()},
+        {"negative below a single is 0, not -0", "-1e-50", 0.0f},
         {"negative", "-2.5", -2.5f},
         {"no number", "x", 0.0f},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseSingle(c.text), c.value) << c.name;
+    for (const Case& c : cases) {
+        const float got = parseSingle(c.text);
+        EXPECT_EQ(got, c.value) << c.name;
+        EXPECT_EQ(std::signbit(got), std::signbit(c.value)) << c.name;
+    }
 }
 
 TEST(ScanNumber, EndsAfterTheLastCharacterOfTheNumber) {

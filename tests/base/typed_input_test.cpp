@@ -50,6 +50,15 @@ TEST(ReadInput, Table) {
          "M=" + cp866("Щит") + "\n", 0},
         {"line capped at 255", InputKind::text, false, std::string(300, 'x') + "\r", 0,
          std::string(255, 'x'), "M=" + std::string(255, 'x') + "\n", 0},
+        {"a number of 255 characters", InputKind::doubleNumber, false, std::string(255, '1') + "\r",
+         std::stod(std::string(255, '1')), "", "M=" + std::string(255, '1') + "\n", 0},
+        // Cut at the limit it would be another number.
+        {"a number typed past 255 characters", InputKind::doubleNumber, false,
+         std::string(400, '1') + "\r7\r", 7, "",
+         "M=" + std::string(255, '1') + "\nRedo from start\nM=7\n", 0},
+        {"past the limit even when erased back", InputKind::doubleNumber, false,
+         std::string(256, '1') + "\b\r7\r", 7, "",
+         "M=" + std::string(254, '1') + "\nRedo from start\nM=7\n", 1},
     };
     for (const Case& c : cases) {
         test::ScriptDisplay display;

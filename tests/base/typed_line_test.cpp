@@ -57,6 +57,11 @@ TEST(TypedLine, Numbers) {
         {"3.40282356e38", single, LineVerdict::ok, static_cast<double>(FLT_MAX)},
         {"3.40282357e38", single, LineVerdict::overflow, 0},
         {"-3.5e38", single, LineVerdict::overflow, 0},
+        // A single is the double read rounded again, as the fleet file and
+        // the editor store it; overflow is judged on that single.
+        {"-0.99999997019767761230468749999", single, LineVerdict::ok, -1},
+        {"-0.99999997019767761230468749999", dbl, LineVerdict::ok, -0x1.ffffffp-1},
+        {"340282356779733661637539395458142568447", single, LineVerdict::overflow, 0},
         {"1e39", single, LineVerdict::overflow, 0},
         {"1e39", dbl, LineVerdict::ok, 1e39},
         {"1.7976931348623157e308", dbl, LineVerdict::ok, DBL_MAX},

@@ -45,14 +45,19 @@ expect_text() {
 
 # The example fleet through a command-line run in folder $1 (inside $work),
 # whose RESULT.anf must not be written: the fatal stop with message $3,
-# RESULT.anf still equal to file $2 and no temporary file left.
+# RESULT.anf still equal to file $2 and no temporary file left. The
+# transcript goes to a file, which nobody may read: stderr has the message too.
 expect_result_refused() {
     local folder=$1 older=$2 message=$3
     cd "$folder"
-    run "$work/out" EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+    status=0
+    timeout 10 "${as_user[@]}" "$bin" EXAMPLE.FLT RESULT <"$fixtures/example.answers" \
+        >"$work/out" 2>"$work/err" || status=$?
     cd "$work"
+    [ "$status" -ne 124 ] || fail "antifleet EXAMPLE.FLT RESULT did not end within 10 s"
     expect_status 1 "$work/out"
     expect_text "$work/out" "$message"
+    grep -qxF "antifleet: $message" "$work/err" || { cat "$work/err" >&2; fail "\"$message\" not on stderr"; }
     cmp -s "$folder/RESULT.anf" "$older" || fail "the older RESULT.anf was changed ($message)"
-    ! ls -A "$folder" | grep -q '^\.RESULT' || fail "a temporary file was left: $(ls -A "$folder")"
+    ! ls -A "$folder" | grep -q '^\.af\.' || fail "a temporary file was left: $(ls -A "$folder")"
 }

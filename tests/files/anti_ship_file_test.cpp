@@ -27,12 +27,15 @@ protected:
         program_.antiFleet.row(3) = design(12, 25.5f, 40.25f, 153, 90, 80);
         program_.enemies.row(3).name = "Raider";
     }
-    // Runs writeAntiShipFile to its end; 0, or -1 after a fatal error (whose
-    // message goes to `fatal`).
+    // Runs writeAntiShipFile to its end; 0 when the file is written or not
+    // wanted, 1 when it was given up (the last failure's message goes to
+    // `fatal`), or -1 after a fatal error (whose message goes there too).
     int write(test::ScriptDisplay& display, std::string* fatal = nullptr) {
         try {
-            writeAntiShipFile(program_, display);
-            return 0;
+            const AntiShipFileOutcome outcome = writeAntiShipFile(program_, display);
+            if (outcome.file != ResultFile::notWritten) return 0;
+            if (fatal) *fatal = outcome.failure;
+            return 1;
         } catch (const FatalError& error) {
             if (fatal) *fatal = error.what();
             return -1;
@@ -119,7 +122,9 @@ TEST_F(AntiShipFileInFolder, InteractiveFailureKeepsTheDesigns) {
 TEST_F(AntiShipFileInFolder, AfterAFailureAnEmptyNameGivesUp) {
     test::ScriptDisplay display;
     display.type("nodir/x\r\r");
-    EXPECT_EQ(write(display), 0);
+    std::string failure;
+    EXPECT_EQ(write(display, &failure), 1);
+    EXPECT_EQ(failure, "Path not found");
     EXPECT_EQ(display.count("Save file as "), 2);
     EXPECT_EQ(entries(), 0u);
     EXPECT_TRUE(display.keys.empty());

@@ -97,6 +97,31 @@ TEST_F(InTempFolder, FailuresCarryTheMessageAndLeaveNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// The temporary file's name must not be what limits the target's.
+TEST_F(InTempFolder, AnyNameTheSystemTakesIsWritten) {
+    struct Case {
+        std::size_t length;
+        const char* message;  // nullptr: written
+    };
+    const Case cases[] = {
+        {240, nullptr}, {241, nullptr}, {247, nullptr}, {255, nullptr}, {256, "Bad file name"},
+    };
+    for (const Case& c : cases) {
+        const std::string name(c.length, 'n');
+        try {
+            replaceFile(name, "x");
+            EXPECT_EQ(c.message, nullptr) << c.length << " bytes were written";
+            EXPECT_EQ(readWholeFile(name), "x") << c.length;
+            fs::remove(name);
+        } catch (const FatalError& e) {
+            ASSERT_NE(c.message, nullptr) << c.length << ": " << e.what();
+            EXPECT_STREQ(e.what(), c.message) << c.length;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0)
+            << c.length;
+    }
+}
+
 TEST_F(InTempFolder, ANewFileGetsTheUsualMode) {
     const mode_t mask = ::umask(022);
     replaceFile("result.anf", "x");

@@ -95,6 +95,12 @@ TEST(FleetFileReader, Table) {
          head(".5 1.234568E+07 12abc &H10") + "X .5 1E+07 x 12abc*",
          techs(0.5f, 12345680, 12, 16),
          {ship("X", {0.5f, 1e7f, 0, 12, 0, 0, 0, 0, 0, 0})}},
+        // Through parseNumber's double, as a prompt or the editor reads it:
+        // the midpoint between the two singles next to -1 rounds to even.
+        {"a text next to a single's midpoint",
+         head("5 6 4 -0.99999997019767761230468749999"),
+         techs(5, 6, 4, -1),
+         {}},
         {"beyond a single is infinite",
          head("1e39 -1e39 3.4e38 1"),
          techs(INFINITY, -INFINITY, 3.4e38f, 1),

@@ -110,6 +110,11 @@ TEST(Editor, StoresNumbers) {
         {"a lone point", {".", enter}, own(1), 0},
         {".5", {".5", enter}, own(1), 0.5f},
         {"9999", {"9999", enter}, own(1), 9999},
+        // Four characters are too few to come near a single's midpoint.
+        {"a long text keeps its first four typeable characters",
+         {"-0.99999997019767761230468749999", enter},
+         own(1),
+         0.99f},
         {"Up and Down do nothing in own techs", {"5", down, up, enter}, own(1), 5},
         {"Esc drops the text", {"5"}, own(1), -1},
         {"the lock keeps own D", {ownTechs(), Step::repeat(tab, 11), "7", enter}, own(1), 1},

@@ -152,6 +152,12 @@ TEST(KeyDecoder, Cases) {
          {"\xe0\x81\x9b"
           "x"},
          {ch('x')}},
+        // Typed into a file name it would be a folder's separator.
+        {"overlong /",
+         pipe,
+         {"\xe0\x80\xaf"
+          "x"},
+         {ch('x')}},
         {"surrogate",
          pipe,
          {"\xed\xa0\x80"

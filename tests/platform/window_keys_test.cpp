@@ -108,6 +108,10 @@ TEST(WindowKeys, PressesGiveOneKeyEach) {
         {"what code page 866 lacks is dropped",
          {downAt(scancodeX), text("a€б")},
          {Key::character('a'), Key::character(0xA1)}},
+        {"an overlong / is no character, nor an overlong NUL",
+         {downAt(scancodeX), text("a\xE0\x80\xAF\xC0\x80"
+                                  "b")},
+         {Key::character('a'), Key::character('b')}},
         {"text of an input method, no key-down",
          {text("ab")},
          {Key::character('a'), Key::character('b')}},

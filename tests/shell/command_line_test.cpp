@@ -40,13 +40,45 @@ TEST(CommandLine, SplitsAtTheLastSpace) {
 
 TEST(CommandLine, JoinsArgumentsWithSingleSpaces) {
     const char* argv[] = {"antifleet", "fleet.flt", "result"};
-    EXPECT_EQ(joinArguments(3, argv), "fleet.flt result");
-    EXPECT_EQ(joinArguments(1, argv), "");
+    EXPECT_EQ(readCommandLine(3, argv).commandLine, "FLEET.FLT RESULT");
+    EXPECT_EQ(readCommandLine(1, argv).commandLine, "");
     // Letters, not bytes: a five-letter Cyrillic result name is within 8.
     const char* cyrillic[] = {"antifleet", "флот.flt", "итоги"};
-    const CommandLine words = splitCommandLine(joinArguments(3, cyrillic));
+    const CommandLine words = readCommandLine(3, cyrillic);
     EXPECT_FALSE(words.rejected);
+    EXPECT_FALSE(words.badName);
     EXPECT_EQ(words.resultName, cp866("итоги"));
+}
+
+// A word the code page cannot hold as it is would name another file once
+// the rest is dropped ("R€" would be "R").
+TEST(CommandLine, AWordThatIsNoNameIsMarked) {
+    struct Case {
+        const char* name;
+        const char* fleet;
+        const char* result;
+        bool badName;
+    };
+    const Case cases[] = {
+        {"plain", "FLEET.FLT", "RESULT", false},
+        {"Cyrillic", "флот.flt", "Щит", false},
+        {"a letter the code page lacks", "FLEET.FLT", "résumé", true},
+        {"the euro sign", "FLEET.FLT", "R€", true},
+        {"in the fleet file name", "fl€et.flt", "RESULT", true},
+        {"a byte that is no UTF-8", "FLEET.FLT", "R\xFF", true},
+        {"a character cut short", "FLEET.FLT", "R\xD0", true},
+        {"an overlong /", "FLEET.FLT", "D\xE0\x80\xAFR", true},
+        {"an overlong NUL", "FLEET.FLT", "R\xC0\x80", true},
+        {"nothing left of it", "FLEET.FLT", "\xFF", true},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"antifleet", c.fleet, c.result};
+        EXPECT_EQ(readCommandLine(3, argv).badName, c.badName) << c.name;
+    }
+    const char* alone[] = {"antifleet", "\xFF"};
+    const CommandLine words = readCommandLine(2, alone);
+    EXPECT_TRUE(words.badName);
+    EXPECT_EQ(words.commandLine, "");
 }
 
 }  // namespace

@@ -84,42 +84,102 @@ TEST_F(StartUp, InteractiveStageSeesStartValuesThenTheDialogueFollows) {
     EXPECT_TRUE(fs::exists("fleet.anf"));
 }
 
+// The words of a command line given as the program's arguments (UTF-8).
+CommandLine arguments(const char* fleet, const char* result) {
+    const char* argv[] = {"antifleet", fleet, result};
+    return readCommandLine(3, argv);
+}
+
 TEST_F(StartUp, EndingsBecomeExitStatuses) {
     struct Case {
         const char* name;
-        const char* commandLine;
+        CommandLine words;
         std::string keys;
         InteractiveStage stage;
         int status;
         const char* message;  // shown before "Hit any key to return to system"
     };
     const Case cases[] = {
-        {"missing fleet file", "absent.flt result", "", {}, 1, "File not found"},
-        {"no fleet file name", "result", "\r", {}, 1, "Bad file name or number"},
-        {"input ends at Speed=", "example.flt result", "", {}, 1, "Input past end of file"},
-        {"input ends at M=", "example.flt result", "5\r90\r80\r", {}, 1, "Input past end of file"},
-        {"the program's own failure", "", "",
+        {"missing fleet file", splitCommandLine("absent.flt result"), "", {}, 1, "File not found"},
+        {"no fleet file name", splitCommandLine("result"), "\r", {}, 1, "Bad file name or number"},
+        {"input ends at Speed=",
+         splitCommandLine("example.flt result"),
+         "",
+         {},
+         1,
+         "Input past end of file"},
+        {"input ends at M=",
+         splitCommandLine("example.flt result"),
+         "5\r90\r80\r",
+         {},
+         1,
+         "Input past end of file"},
+        // Stopped before the fleet file is read: an absent one is not reported.
+        {"a result name the code page cannot hold",
+         arguments("absent.flt", "R\xE2\x82\xAC"),
+         answers(),
+         {},
+         1,
+         "Bad file name"},
+        {"an overlong / in the result name",
+         arguments("example.flt", "D\xE0\x80\xAFR"),
+         answers(),
+         {},
+         1,
+         "Bad file name"},
+        {"the program's own failure", splitCommandLine(""), "",
          [](Program&, Display&) -> EditorExit { throw std::logic_error("x"); }, 1,
          "Internal error: x"},
-        {"out of memory", "", "", [](Program&, Display&) -> EditorExit { throw std::bad_alloc(); },
-         1, "Out of memory"},
-        {"window closed in the editor", "", "",
+        {"out of memory", splitCommandLine(""), "",
+         [](Program&, Display&) -> EditorExit { throw std::bad_alloc(); }, 1, "Out of memory"},
+        {"window closed in the editor", splitCommandLine(""), "",
          [](Program&, Display&) -> EditorExit { throw RunEnded{0}; }, 0, nullptr},
-        {"Alt+Q in the editor", "", "\r", [](Program&, Display&) { return EditorExit::quit; }, 0,
-         nullptr},
+        {"Alt+Q in the editor", splitCommandLine(""), "\r",
+         [](Program&, Display&) { return EditorExit::quit; }, 0, nullptr},
     };
     for (const Case& c : cases) {
         Program p;
         test::ScriptDisplay d;
         d.type(c.keys);
-        EXPECT_EQ(runProgram(p, d, splitCommandLine(c.commandLine), c.stage), c.status) << c.name;
+        std::string reported;
+        EXPECT_EQ(runProgram(p, d, c.words, c.stage, &reported), c.status) << c.name;
         if (c.message) {
             EXPECT_EQ(d.count(c.message), 1) << c.name;
+            EXPECT_EQ(reported, c.message) << c.name;
             ASSERT_FALSE(d.placed.empty()) << c.name;
             EXPECT_EQ(d.placed.back().text, "Hit any key to return to system") << c.name;
         }
         EXPECT_FALSE(fs::exists("RESULT.anf")) << c.name;
     }
+    // Nothing but the fixture: no result, no D/R.anf.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+// The designs are lost when the player gives up saving them: the run still
+// ends through forecast.txt, but not as a success.
+TEST_F(StartUp, AResultGivenUpEndsWithStatusOne) {
+    const InteractiveStage editor = [](Program& p, Display&) {
+        p.own = TechLevels{5, 6, 4, 3};
+        p.enemies.row(1) = EnemyShip{"Raider", 20, 2, 15, 30, 0, 3, TechLevels{4, 5, 3, 2.5f}};
+        return EditorExit::design;
+    };
+    const std::string answers = "5\r90\r80\r164\rnodir/x\r\r";
+    put("forecast.txt", "the forecast");
+    display.type(answers + "\r");
+    std::string reported;
+    EXPECT_EQ(runProgram(program, display, splitCommandLine(""), editor, &reported), 1);
+    EXPECT_EQ(reported, "Path not found");
+    EXPECT_EQ(display.count("Path not found"), 1);
+    EXPECT_EQ(display.count("Hit any key to return to system"), 0);
+    EXPECT_TRUE(display.transcript.ends_with("the forecast")) << display.transcript;
+    EXPECT_TRUE(display.keys.empty());
+
+    // Closing the window at forecast.txt changes nothing of that.
+    struct ClosedAtTheEnd : test::ScriptDisplay {
+        void consumeKey() override { throw RunEnded{0}; }
+    } closed;
+    closed.type(answers);
+    EXPECT_EQ(runProgram(program, closed, splitCommandLine(""), editor), 1);
 }
 
 }  // namespace

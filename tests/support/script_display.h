@@ -27,7 +27,7 @@ struct Placed {
     std::string text;
 };
 
-class ScriptDisplay final : public Display {
+class ScriptDisplay : public Display {
 public:
     // Queues the bytes as keys.
     void type(std::string_view bytes) {
