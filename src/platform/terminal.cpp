@@ -34,20 +34,10 @@ struct RestoreRecord {
 };
 RestoreRecord restoreRecord;  // zero-initialised before main
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: write(), poll() and tcsetattr() only.
 void putTerminalBack(int when) {
-    std::size_t done = 0;
-    while (done < restoreRecord.leaveSize) {
-        const ssize_t n = ::write(restoreRecord.leaveFd, restoreRecord.leave + done,
-                                  restoreRecord.leaveSize - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
+    if (restoreRecord.leaveSize > 0)
+        writeAll(restoreRecord.leaveFd, {restoreRecord.leave, restoreRecord.leaveSize});
     if (restoreRecord.rawMode) ::tcsetattr(restoreRecord.rawFd, when, &restoreRecord.saved);
 }
 
