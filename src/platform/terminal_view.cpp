@@ -1,20 +1,17 @@
 #include "platform/terminal_view.h"
 
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <string_view>
 
 #include "base/cp866.h"
 #include "platform/cell_art.h"
 #include "platform/key_input.h"
+#include "platform/key_reading.h"
 #include "platform/terminal.h"
 #include "platform/vga_palette.h"
 
@@ -269,64 +266,19 @@ void notify(TerminalView& v, std::string_view message) {
     writeAll(v.outFd, frame);
 }
 
-void take(TerminalView& v, std::string_view bytes) {
-    v.input.take(bytes, Clock::now());
-}
-
-void endInput(TerminalView& v) {
-    v.input.end();
-}
-
-int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
-    if (t <= now) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
-}
-
 KeyRead readKey(TerminalView& v, int timeout_ms) {
-    const bool limited = timeout_ms >= 0;
-    const Clock::time_point until =
-        Clock::now() + std::chrono::milliseconds(limited ? timeout_ms : 0);
-    for (;;) {
-        if (const std::optional<Key> key = v.input.next()) {
-            // A notice stays until the next key: that key has seen it.
-            if (!v.notice.empty()) notify(v, {});
-            return {KeyReadStatus::key, *key};
-        }
-        if (v.input.ended()) return {KeyReadStatus::ended, {}};
-
-        const Clock::time_point now = Clock::now();
-        const int wait_ms = v.input.waitLimit(limited ? millisecondsUntil(until, now) : -1, now);
-        const timespec waitTime{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
-        pollfd input{v.inFd, POLLIN, 0};
-        // Only here may SIGWINCH come through, so a resize while the
-        // program works is seen at the latest when it next waits.
-        const int ready = ::ppoll(&input, 1, wait_ms < 0 ? nullptr : &waitTime, &v.waitMask);
-        if (ready < 0) {
-            if (errno != EINTR && errno != EAGAIN) {
-                endInput(v);
-                continue;
-            }
-            refresh(v);
-        } else if (ready > 0) {
-            if (input.revents & POLLNVAL) {
-                endInput(v);
-                continue;
-            }
-            std::array<char, 256> buffer;
-            const ssize_t n = ::read(v.inFd, buffer.data(), buffer.size());
-            if (n > 0) {
-                take(v, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-                continue;
-            }
-            if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                endInput(v);
-                continue;
-            }
-        }
-        v.input.expire(Clock::now());
-        if (v.input.hasKey()) continue;
-        if (limited && Clock::now() >= until) return {KeyReadStatus::none, {}};
+    std::optional<Clock::time_point> deadline;
+    if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    // Only while waiting here may SIGWINCH come through, so a resize while
+    // the program works is seen at the latest when it next waits.
+    while (readKeysUntil(v.inFd, v.input, deadline, &v.waitMask) == ReadStop::signal) refresh(v);
+    if (const std::optional<Key> key = v.input.next()) {
+        // A notice stays until the next key: that key has seen it.
+        if (!v.notice.empty()) notify(v, {});
+        return {KeyReadStatus::key, *key};
     }
+    if (v.input.ended()) return {KeyReadStatus::ended, {}};
+    return {KeyReadStatus::none, {}};
 }
 
 }  // namespace

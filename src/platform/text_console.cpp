@@ -6,6 +6,7 @@
 
 #include "base/cp866.h"
 #include "base/run_end.h"
+#include "platform/key_reading.h"
 
 namespace af {
 namespace {
@@ -185,26 +186,14 @@ void TextConsole::writeOut() {
 }
 
 void TextConsole::readMore(int timeout_ms) {
-    const int wait_ms = input_.waitLimit(timeout_ms, Clock::now());
-
     // Bytes already there are taken without flushing: only a real wait shows
     // the transcript's line so far, which a later rubOut could not take back.
-    std::array<char, 4096> buffer;
-    ReadResult read = readBytes(inputFd_, buffer, 0);
-    if (read.outcome == ReadOutcome::timedOut && wait_ms != 0) {
+    const Clock::time_point now = Clock::now();
+    if (readKeysUntil(inputFd_, input_, now) == ReadStop::deadline && timeout_ms != 0) {
         flush();
-        read = readBytes(inputFd_, buffer, wait_ms);
-    }
-    switch (read.outcome) {
-        case ReadOutcome::data:
-            input_.take(std::string_view(buffer.data(), read.size), Clock::now());
-            break;
-        case ReadOutcome::ended:
-            input_.end();
-            break;
-        case ReadOutcome::timedOut:
-            input_.expire(Clock::now());
-            break;
+        std::optional<Clock::time_point> deadline;
+        if (timeout_ms > 0) deadline = now + std::chrono::milliseconds(timeout_ms);
+        readKeysUntil(inputFd_, input_, deadline);
     }
     // Screenshots are the graphics displays' business.
     while (input_.peek() == Key::f12) input_.next();
