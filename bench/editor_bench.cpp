@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fleet/editor.h"
@@ -16,23 +19,35 @@
 namespace af {
 namespace {
 
-// Runs the editor on the main screen: the setup keys untimed, then one key
-// of the cycle per benchmark iteration, then Esc.
+// Plays the setup keys, then one key of the cycle per benchmark iteration,
+// then Esc.
+class BenchKeys final : public Presenter {
+public:
+    BenchKeys(benchmark::State& state, std::deque<Key> setup, const std::vector<Key>& cycle)
+        : state_(state), setup_(std::move(setup)), cycle_(cycle) {}
+    void present(const ScreenModel&) override {}
+    KeyRead readKey(int) override {
+        if (!setup_.empty()) {
+            const Key key = setup_.front();
+            setup_.pop_front();
+            return KeyRead{KeyReadStatus::key, key};
+        }
+        if (!state_.KeepRunning()) return KeyRead{KeyReadStatus::key, Key::esc};
+        return KeyRead{KeyReadStatus::key, cycle_[next_++ % cycle_.size()]};
+    }
+    void notify(std::string_view) override {}
+
+private:
+    benchmark::State& state_;
+    std::deque<Key> setup_;
+    const std::vector<Key>& cycle_;
+    std::size_t next_ = 0;
+};
+
+// Runs the editor on the main screen: the setup keys untimed, then the
+// timed keys.
 void runKeys(benchmark::State& state, std::deque<Key> setup, const std::vector<Key>& cycle) {
-    std::size_t next = 0;
-    GraphicsDisplay display{Presenter{
-        [](ScreenModel&) {},
-        [&](int) {
-            if (!setup.empty()) {
-                const Key key = setup.front();
-                setup.pop_front();
-                return KeyRead{KeyReadStatus::key, key};
-            }
-            if (!state.KeepRunning()) return KeyRead{KeyReadStatus::key, Key::esc};
-            return KeyRead{KeyReadStatus::key, cycle[next++ % cycle.size()]};
-        },
-        {},
-    }};
+    GraphicsDisplay display{std::make_unique<BenchKeys>(state, std::move(setup), cycle)};
     display.enterGraphicsMode();
     drawMainScreen(display);
     Program program;

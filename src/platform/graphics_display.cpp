@@ -1,5 +1,6 @@
 #include "platform/graphics_display.h"
 
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -15,8 +16,11 @@ constexpr int pollTimeout_ms = 20;
 
 }  // namespace
 
-GraphicsDisplay::GraphicsDisplay(Presenter presenter, std::filesystem::path screenshotFolder)
-    : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {}
+GraphicsDisplay::GraphicsDisplay(std::unique_ptr<Presenter> presenter,
+                                 std::filesystem::path screenshotFolder)
+    : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {
+    assert(presenter_);
+}
 
 void GraphicsDisplay::enterGraphicsMode() {
     af::clearScreen(screen_);
@@ -64,18 +68,17 @@ void GraphicsDisplay::fillArea(int x, int y, int colour) {
 
 void GraphicsDisplay::presentChanges() {
     if (screen_.dirty.none()) return;
-    if (presenter_.present) presenter_.present(screen_);
+    presenter_->present(screen_);
     screen_.dirty.reset();
 }
 
 KeyRead GraphicsDisplay::readKey(int timeout_ms) {
-    if (!presenter_.readKey) return {KeyReadStatus::ended, {}};
     for (;;) {
-        const KeyRead read = presenter_.readKey(timeout_ms);
+        const KeyRead read = presenter_->readKey(timeout_ms);
         if (read.status != KeyReadStatus::key || read.key != Key::f12) return read;
         // The screen as it stands now, before anything that follows the key.
         const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
-        if (presenter_.notify) presenter_.notify(shot.saved ? shot.saved->string() : shot.error);
+        presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The Display on the 640x480 graphics screen model. Where the screen is shown
 // and where keys come from is the presenter's business: a headless run, the
-// terminal view or the window each hand in their two callbacks.
+// terminal view or the window.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/display.h"
@@ -20,21 +21,32 @@ struct KeyRead {
     Key key{};
 };
 
-struct Presenter {
+// Shows the screen model somewhere and delivers its keys.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
     // Shows the screen; the cells changed since the last call are marked in
     // ScreenModel::dirty, which the display clears afterwards.
-    std::function<void(ScreenModel&)> present;
+    virtual void present(const ScreenModel& screen) = 0;
     // The next key, waiting at most timeout_ms (-1: until one comes); `ended`
     // when no key can come any more.
-    std::function<KeyRead(int timeout_ms)> readKey;
+    virtual KeyRead readKey(int timeout_ms) = 0;
     // Told what became of an F12 screenshot (the file's name, or why it
-    // failed); may be empty.
-    std::function<void(std::string_view message)> notify;
+    // failed).
+    virtual void notify(std::string_view message) = 0;
+};
+
+// A presenter that could be opened, or why none could.
+struct PresenterOpening {
+    std::unique_ptr<Presenter> presenter;  // empty when none could be opened
+    std::string problem;                   // then why, as a sentence for the user
 };
 
 class GraphicsDisplay final : public Display {
 public:
-    explicit GraphicsDisplay(Presenter presenter, std::filesystem::path screenshotFolder = ".");
+    explicit GraphicsDisplay(std::unique_ptr<Presenter> presenter,
+                             std::filesystem::path screenshotFolder = ".");
 
     void enterGraphicsMode() override;
     void clearScreen() override;
@@ -72,7 +84,7 @@ private:
     KeyRead readKey(int timeout_ms);
 
     ScreenModel screen_;
-    Presenter presenter_;
+    std::unique_ptr<Presenter> presenter_;
     std::filesystem::path screenshotFolder_;
     std::optional<Key> queued_;  // the key a waitForKey saw and left
 };

@@ -9,36 +9,40 @@
 namespace af {
 namespace {
 
-// Keys from a terminal (raw while the display lives) or a pipe.
-struct FdKeyReader {
-    explicit FdKeyReader(int fd)
-        : inputFd(fd), input(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
-        if (input.mode() == KeyDecoderMode::terminal) modes.enterRawMode(fd);
+// Nothing shown; keys from a terminal (raw while the display lives) or a
+// pipe.
+class HeadlessPresenter final : public Presenter {
+public:
+    explicit HeadlessPresenter(int fd)
+        : inputFd_(fd), input_(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+        if (input_.mode() == KeyDecoderMode::terminal) modes_.enterRawMode(fd);
     }
 
-    int inputFd;
-    KeyInput input;
-    TerminalModes modes;
-};
+    void present(const ScreenModel&) override {}
+    void notify(std::string_view) override {}
 
-KeyRead readKeyFrom(FdKeyReader& reader, int timeout_ms) {
-    std::optional<KeyInput::Clock::time_point> deadline;
-    if (timeout_ms >= 0) deadline = KeyInput::Clock::now() + std::chrono::milliseconds(timeout_ms);
-    readKeysUntil(reader.inputFd, reader.input, deadline);
-    if (const std::optional<Key> key = reader.input.next()) return {KeyReadStatus::key, *key};
-    if (reader.input.ended()) return {KeyReadStatus::ended, {}};
-    return {KeyReadStatus::none, {}};
-}
+    KeyRead readKey(int timeout_ms) override {
+        std::optional<KeyInput::Clock::time_point> deadline;
+        if (timeout_ms >= 0)
+            deadline = KeyInput::Clock::now() + std::chrono::milliseconds(timeout_ms);
+        readKeysUntil(inputFd_, input_, deadline);
+        if (const std::optional<Key> key = input_.next()) return {KeyReadStatus::key, *key};
+        if (input_.ended()) return {KeyReadStatus::ended, {}};
+        return {KeyReadStatus::none, {}};
+    }
+
+private:
+    int inputFd_;
+    KeyInput input_;
+    TerminalModes modes_;
+};
 
 }  // namespace
 
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd,
                                                      std::filesystem::path screenshotFolder) {
-    auto reader = std::make_shared<FdKeyReader>(inputFd);
-    Presenter presenter;
-    presenter.present = [](ScreenModel&) {};
-    presenter.readKey = [reader](int timeout_ms) { return readKeyFrom(*reader, timeout_ms); };
-    return std::make_unique<GraphicsDisplay>(std::move(presenter), std::move(screenshotFolder));
+    return std::make_unique<GraphicsDisplay>(std::make_unique<HeadlessPresenter>(inputFd),
+                                             std::move(screenshotFolder));
 }
 
 }  // namespace af

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/cp866.h"
 #include "platform/cell_art.h"
@@ -247,7 +248,7 @@ CellSet withinReach(const CellSet& dirty) {
     return cells;
 }
 
-void present(TerminalView& v, const ScreenModel& screen) {
+void presentScreen(TerminalView& v, const ScreenModel& screen) {
     const CellSet cells = v.presented ? withinReach(screen.dirty) : CellSet().set();
     for (int row = 1; row <= screenRows; ++row)
         for (int column = 1; column <= screenColumns; ++column) {
@@ -258,7 +259,7 @@ void present(TerminalView& v, const ScreenModel& screen) {
     refresh(v);
 }
 
-void notify(TerminalView& v, std::string_view message) {
+void showNotice(TerminalView& v, std::string_view message) {
     v.notice = message;
     if (v.showing != Showing::picture) return;
     std::string frame;
@@ -266,7 +267,7 @@ void notify(TerminalView& v, std::string_view message) {
     writeAll(v.outFd, frame);
 }
 
-KeyRead readKey(TerminalView& v, int timeout_ms) {
+KeyRead readViewKey(TerminalView& v, int timeout_ms) {
     std::optional<Clock::time_point> deadline;
     if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     // Only while waiting here may SIGWINCH come through, so a resize while
@@ -274,12 +275,23 @@ KeyRead readKey(TerminalView& v, int timeout_ms) {
     while (readKeysUntil(v.inFd, v.input, deadline, &v.waitMask) == ReadStop::signal) refresh(v);
     if (const std::optional<Key> key = v.input.next()) {
         // A notice stays until the next key: that key has seen it.
-        if (!v.notice.empty()) notify(v, {});
+        if (!v.notice.empty()) showNotice(v, {});
         return {KeyReadStatus::key, *key};
     }
     if (v.input.ended()) return {KeyReadStatus::ended, {}};
     return {KeyReadStatus::none, {}};
 }
+
+class TerminalViewPresenter final : public Presenter {
+public:
+    TerminalViewPresenter(int inFd, int outFd, ColourDepth colours) : view(inFd, outFd, colours) {}
+
+    void present(const ScreenModel& screen) override { presentScreen(view, screen); }
+    KeyRead readKey(int timeout_ms) override { return readViewKey(view, timeout_ms); }
+    void notify(std::string_view message) override { showNotice(view, message); }
+
+    TerminalView view;
+};
 
 }  // namespace
 
@@ -289,14 +301,10 @@ ColourDepth colourDepthFor(const char* colorterm) {
     return value == "truecolor" || value == "24bit" ? ColourDepth::truecolor : ColourDepth::ansi16;
 }
 
-std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colours,
-                                          std::string& problem) {
-    if (!isTerminal(outFd)) {
-        problem = "the output is not a terminal";
-        return std::nullopt;
-    }
-    auto view = std::make_shared<TerminalView>(inFd, outFd, colours);
-    TerminalView& v = *view;
+PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours) {
+    if (!isTerminal(outFd)) return {nullptr, "the output is not a terminal"};
+    auto presenter = std::make_unique<TerminalViewPresenter>(inFd, outFd, colours);
+    TerminalView& v = presenter->view;
     v.input =
         KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
@@ -316,12 +324,7 @@ std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colou
     writeAll(outFd, enterSequence);
     v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
     v.showing = Showing::nothing;
-
-    return Presenter{
-        [view](ScreenModel& screen) { present(*view, screen); },
-        [view](int timeout_ms) { return readKey(*view, timeout_ms); },
-        [view](std::string_view message) { notify(*view, message); },
-    };
+    return {std::move(presenter), {}};
 }
 
 }  // namespace af

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/unseen.h"
 #include "base/cp866.h"
 #include "platform/graphics_display.h"
 #include "screen/main_screen.h"
@@ -301,7 +302,7 @@ std::string artRow(const ScreenModel& screen, int row) {
 // The main screen as it reads on a terminal, with the editor's row marker at
 // ship 1 and the lamp on.
 TEST(CellArt, MainScreen) {
-    GraphicsDisplay display{Presenter{}};
+    GraphicsDisplay display{test::unseen()};
     display.enterGraphicsMode();
     drawMainScreen(display);
     display.fillBox(124, 118, 129, 123, 10);

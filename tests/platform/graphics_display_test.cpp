@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,26 @@ struct ScriptedPresenter {
     std::vector<CellSet> presented;  // the dirty cells of each present
     std::vector<std::string> notices;
 
-    Presenter presenter() {
-        return Presenter{
-            [this](ScreenModel& screen) { presented.push_back(screen.dirty); },
-            [this](int timeout_ms) {
-                timeouts.push_back(timeout_ms);
-                if (reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
-                const KeyRead read = reads.front();
-                reads.pop_front();
-                return read;
-            },
-            [this](std::string_view message) { notices.emplace_back(message); },
-        };
-    }
+    class Player final : public Presenter {
+    public:
+        explicit Player(ScriptedPresenter& script) : script_(script) {}
+        void present(const ScreenModel& screen) override {
+            script_.presented.push_back(screen.dirty);
+        }
+        KeyRead readKey(int timeout_ms) override {
+            script_.timeouts.push_back(timeout_ms);
+            if (script_.reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
+            const KeyRead read = script_.reads.front();
+            script_.reads.pop_front();
+            return read;
+        }
+        void notify(std::string_view message) override { script_.notices.emplace_back(message); }
+
+    private:
+        ScriptedPresenter& script_;
+    };
+
+    std::unique_ptr<Presenter> presenter() { return std::make_unique<Player>(*this); }
 };
 
 KeyRead key(Key k) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,17 +44,25 @@ struct ScriptedScreen {
     std::deque<std::optional<Key>> keys;
     // The screen as it stood when the script's last key was read.
     std::optional<ScreenModel> atLastKey;
-    GraphicsDisplay display{Presenter{
-        {},
-        [this](int) {
-            if (keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
-            const std::optional<Key> key = keys.front();
-            keys.pop_front();
-            if (keys.empty()) atLastKey = display.screen();
+
+    // Plays `keys`; a null entry is a read that finds no key.
+    class Player final : public Presenter {
+    public:
+        explicit Player(ScriptedScreen& owner) : owner_(owner) {}
+        void present(const ScreenModel&) override {}
+        KeyRead readKey(int) override {
+            if (owner_.keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
+            const std::optional<Key> key = owner_.keys.front();
+            owner_.keys.pop_front();
+            if (owner_.keys.empty()) owner_.atLastKey = owner_.display.screen();
             return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
-        },
-        {},
-    }};
+        }
+        void notify(std::string_view) override {}
+
+    private:
+        ScriptedScreen& owner_;
+    };
+    GraphicsDisplay display{std::make_unique<Player>(*this)};
 
     // The main screen as start-up leaves it.
     ScriptedScreen() {
