@@ -26,7 +26,7 @@ public:
     BenchKeys(benchmark::State& state, std::deque<Key> setup, const std::vector<Key>& cycle)
         : state_(state), setup_(std::move(setup)), cycle_(cycle) {}
     void present(const ScreenModel&) override {}
-    KeyRead readKey(int) override {
+    KeyRead readKey(KeyWait) override {
         if (!setup_.empty()) {
             const Key key = setup_.front();
             setup_.pop_front();

@@ -8,13 +8,6 @@
 #include "platform/png_writer.h"
 
 namespace af {
-namespace {
-
-// Long enough that an idle polling loop costs next to nothing, short enough
-// that nobody notices it.
-constexpr int pollTimeout_ms = 20;
-
-}  // namespace
 
 GraphicsDisplay::GraphicsDisplay(std::unique_ptr<Presenter> presenter,
                                  std::filesystem::path screenshotFolder)
@@ -72,9 +65,9 @@ void GraphicsDisplay::presentChanges() {
     screen_.dirty.reset();
 }
 
-KeyRead GraphicsDisplay::readKey(int timeout_ms) {
+KeyRead GraphicsDisplay::readKey(KeyWait wait) {
     for (;;) {
-        const KeyRead read = presenter_->readKey(timeout_ms);
+        const KeyRead read = presenter_->readKey(wait);
         if (read.status != KeyReadStatus::key || read.key != Key::f12) return read;
         // The screen as it stands now, before anything that follows the key.
         const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
@@ -83,13 +76,18 @@ KeyRead GraphicsDisplay::readKey(int timeout_ms) {
 }
 
 std::optional<Key> GraphicsDisplay::pollKey() {
-    if (queued_) return std::exchange(queued_, std::nullopt);
+    if (queued_) {
+        caughtUp_ = false;
+        return std::exchange(queued_, std::nullopt);
+    }
     presentChanges();
-    const KeyRead read = readKey(pollTimeout_ms);
+    const KeyRead read = readKey(caughtUp_ ? KeyWait::forKey : KeyWait::none);
     switch (read.status) {
         case KeyReadStatus::key:
+            caughtUp_ = false;
             return read.key;
         case KeyReadStatus::none:
+            caughtUp_ = true;
             return std::nullopt;
         case KeyReadStatus::ended:
             throw InputEnded();
@@ -101,7 +99,7 @@ void GraphicsDisplay::waitForKey() {
     if (queued_) return;
     presentChanges();
     for (;;) {
-        const KeyRead read = readKey(-1);
+        const KeyRead read = readKey(KeyWait::forKey);
         if (read.status == KeyReadStatus::ended) return;
         if (read.status == KeyReadStatus::key) {
             queued_ = read.key;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/display.h"
+#include "platform/key_reading.h"
 #include "platform/screen_model.h"
 
 namespace af {
@@ -29,9 +30,10 @@ public:
     // Shows the screen; the cells changed since the last call are marked in
     // ScreenModel::dirty, which the display clears afterwards.
     virtual void present(const ScreenModel& screen) = 0;
-    // The next key, waiting at most timeout_ms (-1: until one comes); `ended`
-    // when no key can come any more.
-    virtual KeyRead readKey(int timeout_ms) = 0;
+    // The next key, waiting as `wait` allows; `ended` when no key can come
+    // any more. Waiting for a key may also end with none when the presenter
+    // was woken for its own business (a resize it has redrawn for).
+    virtual KeyRead readKey(KeyWait wait) = 0;
     // Told what became of an F12 screenshot (the file's name, or why it
     // failed).
     virtual void notify(std::string_view message) = 0;
@@ -64,8 +66,11 @@ public:
     void drawArc(int x, int y, int radius, int colour, double from, double to) override;
     void fillArea(int x, int y, int colour) override;
 
-    // Shows what changed, then waits a few milliseconds for a key so that
-    // polling loops leave the processor idle.
+    // Shows what changed, then gives the key there is without waiting; but
+    // after a poll that found none it waits until a key comes. The stages'
+    // loops draw what a key changed in the pass after it at the latest, so
+    // a pass without a key that follows a pass without a key changes
+    // nothing: skipping such passes looks the same and costs nothing.
     std::optional<Key> pollKey() override;
     void waitForKey() override;
     void consumeKey() override;
@@ -81,12 +86,14 @@ public:
 private:
     void presentChanges();
     // The next key other than F12 (which is served here), or ended/none.
-    KeyRead readKey(int timeout_ms);
+    KeyRead readKey(KeyWait wait);
 
     ScreenModel screen_;
     std::unique_ptr<Presenter> presenter_;
     std::filesystem::path screenshotFolder_;
     std::optional<Key> queued_;  // the key a waitForKey saw and left
+    // The last poll found no key: the pass after the last key has run.
+    bool caughtUp_ = false;
 };
 
 }  // namespace af

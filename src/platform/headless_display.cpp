@@ -1,6 +1,6 @@
 #include "platform/headless_display.h"
 
-#include <chrono>
+#include <optional>
 
 #include "platform/key_input.h"
 #include "platform/key_reading.h"
@@ -21,11 +21,11 @@ public:
     void present(const ScreenModel&) override {}
     void notify(std::string_view) override {}
 
-    KeyRead readKey(int timeout_ms) override {
-        std::optional<KeyInput::Clock::time_point> deadline;
-        if (timeout_ms >= 0)
-            deadline = KeyInput::Clock::now() + std::chrono::milliseconds(timeout_ms);
-        readKeysUntil(inputFd_, input_, deadline);
+    KeyRead readKey(KeyWait wait) override {
+        if (wait == KeyWait::forKey)
+            readKeysUntil(inputFd_, input_, std::nullopt);
+        else
+            input_.expire(KeyInput::Clock::now());
         if (const std::optional<Key> key = input_.next()) return {KeyReadStatus::key, *key};
         if (input_.ended()) return {KeyReadStatus::ended, {}};
         return {KeyReadStatus::none, {}};

@@ -12,6 +12,12 @@
 
 namespace af {
 
+// How long a read of keys may wait.
+enum class KeyWait : std::uint8_t {
+    none,    // not at all: a key already there, or none
+    forKey,  // until a key comes (a lone ESC is decided at its deadline)
+};
+
 enum class ReadStop : std::uint8_t {
     key,       // `input` holds a key
     ended,     // no key will come any more

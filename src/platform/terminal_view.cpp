@@ -267,12 +267,14 @@ void showNotice(TerminalView& v, std::string_view message) {
     writeAll(v.outFd, frame);
 }
 
-KeyRead readViewKey(TerminalView& v, int timeout_ms) {
-    std::optional<Clock::time_point> deadline;
-    if (timeout_ms >= 0) deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    // Only while waiting here may SIGWINCH come through, so a resize while
-    // the program works is seen at the latest when it next waits.
-    while (readKeysUntil(v.inFd, v.input, deadline, &v.waitMask) == ReadStop::signal) refresh(v);
+KeyRead readViewKey(TerminalView& v, KeyWait wait) {
+    if (wait == KeyWait::none) {
+        v.input.expire(Clock::now());
+    } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask) == ReadStop::signal) {
+        // Only while waiting here may SIGWINCH come through, so a resize
+        // while the program works is seen at the latest when it next waits.
+        refresh(v);
+    }
     if (const std::optional<Key> key = v.input.next()) {
         // A notice stays until the next key: that key has seen it.
         if (!v.notice.empty()) showNotice(v, {});
@@ -287,7 +289,7 @@ public:
     TerminalViewPresenter(int inFd, int outFd, ColourDepth colours) : view(inFd, outFd, colours) {}
 
     void present(const ScreenModel& screen) override { presentScreen(view, screen); }
-    KeyRead readKey(int timeout_ms) override { return readViewKey(view, timeout_ms); }
+    KeyRead readKey(KeyWait wait) override { return readViewKey(view, wait); }
     void notify(std::string_view message) override { showNotice(view, message); }
 
     TerminalView view;

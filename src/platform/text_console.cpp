@@ -185,34 +185,36 @@ void TextConsole::writeOut() {
     output_.clear();
 }
 
-void TextConsole::readMore(int timeout_ms) {
-    // Bytes already there are taken without flushing: only a real wait shows
-    // the transcript's line so far, which a later rubOut could not take back.
+void TextConsole::readKeys(KeyWait wait) {
     const Clock::time_point now = Clock::now();
-    if (readKeysUntil(inputFd_, input_, now) == ReadStop::deadline && timeout_ms != 0) {
+    if (wait == KeyWait::none) {
+        input_.expire(now);
+    } else if (readKeysUntil(inputFd_, input_, now) == ReadStop::deadline) {
+        // Bytes already there are taken without flushing: only a real wait
+        // shows the transcript's line so far, which a later rubOut could not
+        // take back.
         flush();
-        std::optional<Clock::time_point> deadline;
-        if (timeout_ms > 0) deadline = now + std::chrono::milliseconds(timeout_ms);
-        readKeysUntil(inputFd_, input_, deadline);
+        readKeysUntil(inputFd_, input_, std::nullopt);
     }
     // Screenshots are the graphics displays' business.
     while (input_.peek() == Key::f12) input_.next();
 }
 
+// As on the graphics screen: no wait while keys come, and after a poll that
+// found none a wait until one comes, since the pass between changed nothing.
 std::optional<Key> TextConsole::pollKey() {
-    if (!input_.hasKey()) {
-        if (input_.ended()) throw InputEnded();
-        readMore(pollWait_ms);
-        if (!input_.hasKey()) {
-            if (input_.ended()) throw InputEnded();
-            return std::nullopt;
-        }
+    if (!input_.hasKey()) readKeys(caughtUp_ ? KeyWait::forKey : KeyWait::none);
+    if (const std::optional<Key> key = input_.next()) {
+        caughtUp_ = false;
+        return key;
     }
-    return input_.next();
+    if (input_.ended()) throw InputEnded();
+    caughtUp_ = true;
+    return std::nullopt;
 }
 
 void TextConsole::waitForKey() {
-    while (!input_.hasKey() && !input_.ended()) readMore(-1);
+    while (!input_.hasKey() && !input_.ended()) readKeys(KeyWait::forKey);
 }
 
 void TextConsole::consumeKey() {

@@ -70,7 +70,8 @@ public:
         show(window);
     }
 
-    KeyRead readKey(int timeout_ms) override {
+    KeyRead readKey(KeyWait wait) override {
+        const int timeout_ms = wait == KeyWait::forKey ? -1 : 0;
         std::uint8_t character = 0;
         std::uint8_t scan = 0;
         switch (static_cast<WindowRead>(readWindowKey(window, timeout_ms, &character, &scan))) {

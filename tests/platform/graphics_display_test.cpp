@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // what it was asked and shown.
 struct ScriptedPresenter {
     std::deque<KeyRead> reads;
-    std::vector<int> timeouts;
+    std::vector<KeyWait> waits;
     std::vector<CellSet> presented;  // the dirty cells of each present
     std::vector<std::string> notices;
 
@@ -32,8 +32,8 @@ struct ScriptedPresenter {
         void present(const ScreenModel& screen) override {
             script_.presented.push_back(screen.dirty);
         }
-        KeyRead readKey(int timeout_ms) override {
-            script_.timeouts.push_back(timeout_ms);
+        KeyRead readKey(KeyWait wait) override {
+            script_.waits.push_back(wait);
             if (script_.reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
             const KeyRead read = script_.reads.front();
             script_.reads.pop_front();
@@ -85,12 +85,36 @@ TEST(GraphicsDisplay, PollKeyPresentsOnlyWhatChanged) {
 
     EXPECT_EQ(display.pollKey(), std::nullopt);
     EXPECT_EQ(script.presented.size(), 2u) << "nothing changed, nothing presented";
+}
 
-    // Polling waits a little for a key so that an idle loop does not spin,
-    // but never blocks.
-    for (const int timeout : script.timeouts) {
-        EXPECT_GT(timeout, 0);
-        EXPECT_LE(timeout, 50);
+// The pass after a key may draw what the key changed (the next field's red
+// heading), so the poll that follows a key must not wait; once a poll has
+// found no key, nothing changes until the next key comes.
+TEST(GraphicsDisplay, WaitsOnlyAfterAPollThatFoundNoKey) {
+    const KeyRead a = key(Key::character('a'));
+    const KeyRead b = key(Key::character('b'));
+    struct Case {
+        const char* name;
+        std::vector<KeyRead> reads;
+        std::vector<KeyWait> waits;
+    };
+    const Case cases[] = {
+        {"the first poll", {none()}, {KeyWait::none}},
+        {"after no key", {none(), a}, {KeyWait::none, KeyWait::forKey}},
+        {"keys in a row", {a, b, none()}, {KeyWait::none, KeyWait::none, KeyWait::none}},
+        {"a key, then none twice",
+         {a, none(), none()},
+         {KeyWait::none, KeyWait::none, KeyWait::forKey}},
+        {"woken without a key",
+         {none(), none(), a, none()},
+         {KeyWait::none, KeyWait::forKey, KeyWait::forKey, KeyWait::none}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPresenter script;
+        script.reads.assign(c.reads.begin(), c.reads.end());
+        GraphicsDisplay display(script.presenter());
+        for (std::size_t i = 0; i < c.reads.size(); ++i) display.pollKey();
+        EXPECT_EQ(script.waits, c.waits) << c.name;
     }
 }
 
@@ -111,11 +135,13 @@ TEST(GraphicsDisplay, WaitForKeyLeavesTheKeyQueued) {
     display.writeText("x");
     display.waitForKey();
     EXPECT_EQ(script.presented.size(), 1u) << "shown before waiting";
-    EXPECT_EQ(script.timeouts.back(), -1) << "waiting blocks";
+    EXPECT_EQ(script.waits, (std::vector<KeyWait>{KeyWait::forKey, KeyWait::forKey}))
+        << "waiting blocks";
     display.waitForKey();  // the key is still there: no second read
-    EXPECT_EQ(script.timeouts.size(), 2u);
+    EXPECT_EQ(script.waits.size(), 2u);
     EXPECT_EQ(display.pollKey(), Key::enter);
     EXPECT_EQ(display.pollKey(), Key::esc);
+    EXPECT_EQ(script.waits.back(), KeyWait::none) << "the key left counts as a key polled";
 }
 
 TEST(GraphicsDisplay, ConsumeKeyDropsOneKey) {

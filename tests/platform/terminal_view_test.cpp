@@ -366,7 +366,8 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
             EXPECT_EQ(*after - *before, frame.empty() ? 0 : 1) << step.what << ": writes";
         }
         // The display's own present of the same changes: nothing new.
-        EXPECT_FALSE(display.pollKey()) << step.what;
+        pty.type("x");
+        display.consumeKey();
         EXPECT_EQ(pty.output(), "") << step.what << ": presented again";
         EXPECT_LE(frame.size(), step.maxBytes) << step.what;
         std::cout << "[ figure ] " << step.what << ": " << frame.size() << " bytes\n";
@@ -452,37 +453,42 @@ TEST(TerminalView, Keys) {
     const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     for (const Case& c : cases) {
         pty.type(c.typed);
-        const KeyRead read = presenter->readKey(1000);
+        const KeyRead read = presenter->readKey(KeyWait::forKey);
         EXPECT_EQ(read.status, KeyReadStatus::key)
             << "typed " << testing::PrintToString(std::string(c.typed));
         EXPECT_EQ(read.key, c.key) << "typed " << testing::PrintToString(std::string(c.typed));
     }
 }
 
-TEST(TerminalView, WaitsForKeysAndTheEnd) {
+TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
     PtyTerminal pty(30, 80);
     const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
+    EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
 
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(presenter->readKey(60).status, KeyReadStatus::none);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms) << "waits its timeout";
+    // A key typed a while later is waited for.
+    std::thread typist([&pty] {
+        std::this_thread::sleep_for(50ms);
+        pty.type("k");
+    });
+    const KeyRead later = presenter->readKey(KeyWait::forKey);
+    typist.join();
+    EXPECT_EQ(later.status, KeyReadStatus::key);
+    EXPECT_EQ(later.key, Key::character('k'));
 
-    // A lone Esc is Esc once nothing follows it for a while.
+    // A lone Esc is Esc once nothing follows it for a while; until then a
+    // read that may not wait finds no key.
     pty.type("\x1b");
-    start = std::chrono::steady_clock::now();
-    const KeyRead esc = presenter->readKey(-1);
+    pty.output();  // the ESC has surely arrived
+    EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
+    const auto start = std::chrono::steady_clock::now();
+    const KeyRead esc = presenter->readKey(KeyWait::forKey);
     EXPECT_EQ(esc.key, Key::esc);
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(escapeWait_ms - 5));
 
-    // A key typed while a shorter timeout runs out is still found later.
-    pty.type("\x1b");
-    EXPECT_EQ(presenter->readKey(0).status, KeyReadStatus::none);
-    EXPECT_EQ(presenter->readKey(200).key, Key::esc);
-
     pty.hangUp();
-    EXPECT_EQ(presenter->readKey(-1).status, KeyReadStatus::ended);
-    EXPECT_EQ(presenter->readKey(-1).status, KeyReadStatus::ended);
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).status, KeyReadStatus::ended);
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).status, KeyReadStatus::ended);
 }
 
 TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
@@ -490,7 +496,7 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
     GraphicsDisplay display(open(pty, ColourDepth::ansi16));
     display.enterGraphicsMode();
     drawMainScreen(display);
-    display.pollKey();
+    EXPECT_FALSE(display.pollKey());
     std::string shown = pty.output();
     EXPECT_TRUE(contains(shown, "Please make the terminal larger"));
     EXPECT_TRUE(contains(shown, "80 x 30 needed, 60 x 20 now"));
@@ -498,11 +504,14 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
 
     // Changes while too small are kept for later.
     drawCleverLamp(display, true);
-    display.pollKey();
+    pty.type("x");
+    EXPECT_EQ(display.pollKey(), Key::character('x'));
     EXPECT_FALSE(contains(pty.output(), "●"));
 
-    // Seen while the program waits for a key.
+    // Seen while the program waits for a key: the poll after the key's pass
+    // waits, and the resize wakes it.
     pty.resize(35, 100);
+    EXPECT_FALSE(display.pollKey());
     EXPECT_FALSE(display.pollKey());
     Emulator large(35, 100);
     large.feed(pty.output());
@@ -532,7 +541,7 @@ TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
         << "no control characters reach the terminal";
 
     pty.type("x");
-    EXPECT_EQ(presenter->readKey(1000).key, Key::character('x'));
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('x'));
     terminal.feed(pty.output());
     EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ');
 }

@@ -50,7 +50,7 @@ struct ScriptedScreen {
     public:
         explicit Player(ScriptedScreen& owner) : owner_(owner) {}
         void present(const ScreenModel&) override {}
-        KeyRead readKey(int) override {
+        KeyRead readKey(KeyWait) override {
             if (owner_.keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
             const std::optional<Key> key = owner_.keys.front();
             owner_.keys.pop_front();

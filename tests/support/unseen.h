@@ -11,7 +11,7 @@ namespace af::test {
 class Unseen final : public Presenter {
 public:
     void present(const ScreenModel&) override {}
-    KeyRead readKey(int) override { return {KeyReadStatus::ended, {}}; }
+    KeyRead readKey(KeyWait) override { return {KeyReadStatus::ended, {}}; }
     void notify(std::string_view) override {}
 };
 
