@@ -65,46 +65,52 @@ void GraphicsDisplay::presentChanges() {
     screen_.dirty.reset();
 }
 
-KeyRead GraphicsDisplay::readKey(KeyWait wait) {
-    for (;;) {
-        const KeyRead read = presenter_->readKey(wait);
-        if (read.status != KeyReadStatus::key || read.key != Key::f12) return read;
-        // The screen as it stands now, before anything that follows the key.
-        const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
-        presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
-    }
+void GraphicsDisplay::takeScreenshot() {
+    const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
+    presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
 }
 
 std::optional<Key> GraphicsDisplay::pollKey() {
-    if (queued_) {
-        caughtUp_ = false;
-        return std::exchange(queued_, std::nullopt);
-    }
-    presentChanges();
-    const KeyRead read = readKey(caughtUp_ ? KeyWait::forKey : KeyWait::none);
-    switch (read.status) {
-        case KeyReadStatus::key:
-            caughtUp_ = false;
-            return read.key;
-        case KeyReadStatus::none:
-            caughtUp_ = true;
-            return std::nullopt;
-        case KeyReadStatus::ended:
-            throw InputEnded();
-    }
-    return std::nullopt;
-}
-
-void GraphicsDisplay::waitForKey() {
-    if (queued_) return;
     presentChanges();
     for (;;) {
-        const KeyRead read = readKey(KeyWait::forKey);
-        if (read.status == KeyReadStatus::ended) return;
-        if (read.status == KeyReadStatus::key) {
-            queued_ = read.key;
-            return;
+        std::optional<Key> key = std::exchange(queued_, std::nullopt);
+        if (!key) {
+            const KeyRead read = presenter_->readKey(caughtUp_ ? KeyWait::forKey : KeyWait::none);
+            if (read.status == KeyReadStatus::ended) throw InputEnded();
+            if (read.status == KeyReadStatus::none) {
+                caughtUp_ = true;
+                return std::nullopt;
+            }
+            key = read.key;
         }
+        if (*key != Key::f12) {
+            caughtUp_ = false;
+            return key;
+        }
+        if (!caughtUp_) {
+            // The pass after the key before F12 has yet to run: it runs on
+            // this poll's nothing, and the next poll takes the picture.
+            queued_ = key;
+            caughtUp_ = true;
+            return std::nullopt;
+        }
+        takeScreenshot();
+    }
+}
+
+// Whoever waits has acted on every key before: an F12 now takes the screen
+// as it stands.
+void GraphicsDisplay::waitForKey() {
+    presentChanges();
+    for (;;) {
+        if (queued_ == Key::f12) {
+            queued_.reset();
+            takeScreenshot();
+        }
+        if (queued_) return;
+        const KeyRead read = presenter_->readKey(KeyWait::forKey);
+        if (read.status == KeyReadStatus::ended) return;
+        if (read.status == KeyReadStatus::key) queued_ = read.key;
     }
 }
 

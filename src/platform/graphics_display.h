@@ -71,6 +71,11 @@ public:
     // loops draw what a key changed in the pass after it at the latest, so
     // a pass without a key that follows a pass without a key changes
     // nothing: skipping such passes looks the same and costs nothing.
+    //
+    // F12 is the display's own: it saves the screen once the program has
+    // acted on every key before it, as the player then sees it. With F12
+    // next, a poll right after a key gives no key, so that the pass after
+    // that key runs; the poll after it saves the screen and drops the F12.
     std::optional<Key> pollKey() override;
     void waitForKey() override;
     void consumeKey() override;
@@ -85,13 +90,14 @@ public:
 
 private:
     void presentChanges();
-    // The next key other than F12 (which is served here), or ended/none.
-    KeyRead readKey(KeyWait wait);
+    // The screen as it stands to the next free antifleet-NNN.png; the
+    // presenter is told what became of it.
+    void takeScreenshot();
 
     ScreenModel screen_;
     std::unique_ptr<Presenter> presenter_;
     std::filesystem::path screenshotFolder_;
-    std::optional<Key> queued_;  // the key a waitForKey saw and left
+    std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;
 };

@@ -166,7 +166,7 @@ TEST(GraphicsDisplay, WaitingAtTheEndOfInputReturnsAtOnce) {
     EXPECT_THROW(display.pollKey(), InputEnded);
 }
 
-TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
+TEST(GraphicsDisplay, F12SavesUnderTheNextFreeNameAndNeverSeenByTheProgram) {
     TempFolder folder;
     {
         std::ofstream taken(folder.path / "antifleet-001.png");
@@ -179,6 +179,7 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
     display.fillBox(10, 10, 20, 20, 14);
     const std::vector<std::uint8_t> atFirstShot = display.screen().pixels;
 
+    EXPECT_EQ(display.pollKey(), std::nullopt) << "F12 first: one pass before the picture";
     EXPECT_EQ(display.pollKey(), Key::character('a'))
         << "F12 is taken, the key after it comes through";
     display.fillBox(0, 0, 639, 479, 1);
@@ -209,11 +210,71 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
                                         (folder.path / "antifleet-004.png").string()}));
 }
 
+// A loop's pass draws what its key changed, and may draw more of it in the
+// pass after (the editor's red heading of the next field), so F12 takes the
+// screen only once the pass after the key before it has run.
+TEST(GraphicsDisplay, F12TakesTheScreenOnceThePassAfterTheKeyBeforeItHasRun) {
+    const KeyRead a = key(Key::character('a'));
+    const KeyRead b = key(Key::character('b'));
+    const KeyRead f12 = key(Key::f12);
+    struct Case {
+        const char* name;
+        std::vector<KeyRead> reads;
+        std::vector<std::optional<Key>> polled;  // what the loop's passes get
+        std::vector<int> shotAfterPass;          // for each picture, in order
+    };
+    const Case cases[] = {
+        {"F12 first", {f12}, {std::nullopt}, {1}},
+        {"F12 after a key", {a, f12}, {Key::character('a'), std::nullopt}, {2}},
+        {"F12 after a pass without a key",
+         {a, none(), f12},
+         {Key::character('a'), std::nullopt},
+         {2}},
+        {"F12 twice, a key after",
+         {a, f12, f12, b},
+         {Key::character('a'), std::nullopt, Key::character('b')},
+         {2, 2}},
+        {"F12 after each of two keys",
+         {a, f12, b, f12},
+         {Key::character('a'), std::nullopt, Key::character('b'), std::nullopt},
+         {2, 4}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ScriptedPresenter script;
+        script.reads.assign(c.reads.begin(), c.reads.end());
+        GraphicsDisplay display(script.presenter(), folder.path);
+        // Pass n marks cell n, so that a picture tells how many passes ran.
+        std::vector<std::vector<std::uint8_t>> afterPass = {display.screen().pixels};
+        std::vector<std::optional<Key>> polled;
+        try {
+            for (int pass = 1; pass <= 10; ++pass) {
+                polled.push_back(display.pollKey());
+                display.fillBox(8 * pass, 0, 8 * pass + 7, 15, 14);
+                afterPass.push_back(display.screen().pixels);
+            }
+            ADD_FAILURE() << c.name << ": the input never ended";
+        } catch (const InputEnded&) {
+        }
+        EXPECT_EQ(polled, c.polled) << c.name;
+        ASSERT_EQ(script.notices.size(), c.shotAfterPass.size()) << c.name;
+        for (std::size_t i = 0; i < c.shotAfterPass.size(); ++i) {
+            const PngReadResult read = readPng(script.notices[i]);
+            ASSERT_TRUE(read.image) << c.name << ": " << read.error;
+            EXPECT_TRUE(read.image->colours ==
+                        afterPass[static_cast<std::size_t>(c.shotAfterPass[i])])
+                << c.name << ": picture " << i + 1 << " is not the screen after pass "
+                << c.shotAfterPass[i];
+        }
+    }
+}
+
 TEST(GraphicsDisplay, AScreenshotThatCannotBeWrittenIsReportedAndReadingGoesOn) {
     TempFolder folder;
     ScriptedPresenter script;
     script.reads = {key(Key::f12), key(Key::character('z'))};
     GraphicsDisplay display(script.presenter(), folder.path / "missing");
+    EXPECT_EQ(display.pollKey(), std::nullopt);
     EXPECT_EQ(display.pollKey(), Key::character('z'));
     ASSERT_EQ(script.notices.size(), 1u);
     EXPECT_NE(script.notices[0].find("antifleet-001.png: No such file or directory"),

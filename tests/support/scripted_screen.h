@@ -3,9 +3,12 @@
 // stage through the screen model's cells and pixels. When the script is used
 // up the display reports the end of input, as a pipe at its end does.
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +65,18 @@ struct ScriptedScreen {
     private:
         ScriptedScreen& owner_;
     };
-    GraphicsDisplay display{std::make_unique<Player>(*this)};
+    // F12's pictures go to a folder of the screen's own, removed with it.
+    struct ShotFolder {
+        std::filesystem::path path;
+        ShotFolder() {
+            char name[] = "/tmp/antifleet-shots-XXXXXX";
+            path = ::mkdtemp(name);
+        }
+        ~ShotFolder() { std::filesystem::remove_all(path); }
+        ShotFolder(const ShotFolder&) = delete;
+        ShotFolder& operator=(const ShotFolder&) = delete;
+    } shots;
+    GraphicsDisplay display{std::make_unique<Player>(*this), shots.path};
 
     // The main screen as start-up leaves it.
     ScriptedScreen() {
