@@ -337,6 +337,15 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
              d.writeText("K");
          },
          48},
+        {"a heading red",
+         [](GraphicsDisplay& d) {
+             d.moveCursor(8, 5);
+             d.setColour(4);
+             d.writeText("D");
+         },
+         48},
+        {"the row marker erased where none is",
+         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, 0); }, 0},
         {"the row marker drawn", [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, 10); }, 48},
         {"the row marker moved",
          [](GraphicsDisplay& d) {
@@ -347,6 +356,8 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
         {"the menu panel cleared", [](GraphicsDisplay& d) { d.fillBox(0, 155, 130, 480, 0); },
          1000},
         {"the menu panel back", [](GraphicsDisplay& d) { redrawMenuPanel(d, true); }, 1000},
+        {"a line across captions and a frame",
+         [](GraphicsDisplay& d) { d.drawLine(0, 120, 200, 120, 14); }, 1000},
         {"nothing", [](GraphicsDisplay&) {}, 0},
     };
     // The sanitizers check a virtual call's object the first time they meet
