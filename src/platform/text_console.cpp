@@ -1,7 +1,6 @@
 #include "platform/text_console.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "base/cp866.h"
