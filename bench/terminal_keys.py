@@ -105,7 +105,7 @@ def stop(process):
 # One key pressed at a time; each turns the next field's heading red.
 def key_plan(count):
     plan = []
-    for i in range(count):
+    for _ in range(count):
         plan.append(("Tab", b"\t", None))
         plan.append(("Enter", b"\r", b"5"))
     return plan
