@@ -52,9 +52,11 @@ public:
     // Fills outwards from (x, y) up to pixels of `colour`.
     virtual void fillArea(int x, int y, Colour colour) = 0;
 
-    // Does not wait for a key to be pressed (a display may wait briefly so
-    // that polling loops do not spin). Throws InputEnded when no key can
-    // ever come again (scripted input at its end).
+    // A key if one is there, else none. Right after a poll that gave a key it
+    // never waits; after one that found none a display may wait until a key
+    // comes, since every loop shows what a key changed in the pass after it
+    // at the latest. Throws InputEnded when no key can ever come again
+    // (scripted input at its end).
     virtual std::optional<Key> pollKey() = 0;
     // Waits for a key and leaves it queued for the next read; returns at once
     // when no key can ever come again.

@@ -82,29 +82,15 @@ Window load(const ScreenModel& screen, int row, int column) {
     for (int r = row - artReachRows; r <= row + artReachRows; ++r) {
         for (int c = column - artReachColumns; c <= column + artReachColumns; ++c) {
             if (r < 1 || r > screenRows || c < 1 || c > screenColumns) continue;
-            const std::optional<TextCell>& text = screen.cells[cellIndex(r, c)];
-            const GlyphRows* glyph = text ? &cp866Glyph(text->character) : nullptr;
+            const CellTrace trace = cellTrace(screen, r, c);
             const int wx = marginX + (c - column) * cellWidth;
             const int wy = marginY + (r - row) * cellHeight;
-            for (int dy = 0; dy < cellHeight; ++dy) {
-                const int sy = (r - 1) * cellHeight + dy;
+            for (int dy = 0; dy < cellHeight; ++dy)
                 for (int dx = 0; dx < cellWidth; ++dx) {
                     const std::size_t i = Window::index(wx + dx, wy + dy);
-                    const int sx = (c - 1) * cellWidth + dx;
-                    std::uint8_t pixel =
-                        screen.pixels[static_cast<std::size_t>(sy * screenWidth + sx)];
-                    if (glyph) {
-                        // What was drawn across the text after it still
-                        // counts for the cells around: a frame line under
-                        // a caption goes on as it is.
-                        w.text.set(i);
-                        const bool ink =
-                            ((*glyph)[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0;
-                        if (pixel == (ink ? text->colour : 0)) pixel = 0;
-                    }
-                    w.colour[i] = pixel;
+                    w.colour[i] = trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)];
+                    if (trace.text) w.text.set(i);
                 }
-            }
         }
     }
     return w;
@@ -551,6 +537,30 @@ char32_t cp866Symbol(std::uint8_t byte) {
     if (byte < 0x20) return controlSymbols[byte];
     if (byte == 0x7F) return U'⌂';
     return cp866ToUnicode(byte);
+}
+
+CellTrace cellTrace(const ScreenModel& screen, int row, int column) {
+    static_assert(std::tuple_size_v<decltype(CellTrace::pixels)> == cellPixels);
+    CellTrace trace;
+    const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)];
+    const GlyphRows* glyph = text ? &cp866Glyph(text->character) : nullptr;
+    trace.text = glyph != nullptr;
+    for (int dy = 0; dy < cellHeight; ++dy) {
+        const int sy = (row - 1) * cellHeight + dy;
+        for (int dx = 0; dx < cellWidth; ++dx) {
+            const int sx = (column - 1) * cellWidth + dx;
+            std::uint8_t pixel = screen.pixels[static_cast<std::size_t>(sy * screenWidth + sx)];
+            if (glyph) {
+                // What was drawn across the text after it still counts for
+                // the cells around: a frame line under a caption goes on as
+                // it is.
+                const bool ink = ((*glyph)[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0;
+                if (pixel == (ink ? text->colour : 0)) pixel = 0;
+            }
+            trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)] = pixel;
+        }
+    }
+    return trace;
 }
 
 CellArt cellArt(const ScreenModel& screen, int row, int column) {

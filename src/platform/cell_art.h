@@ -25,6 +25,7 @@
 // they show (a bevel reads in its outer white), other cells the colour with
 // the most pixels.
 
+#include <array>
 #include <cstdint>
 
 #include "platform/screen_model.h"
@@ -45,6 +46,19 @@ inline constexpr int artReachRows = 2;
 
 // Rows 1-30, columns 1-80.
 CellArt cellArt(const ScreenModel& screen, int row, int column);
+
+// What a cell gives the art of the cells within reach of it: whether it
+// holds text, and its pixels less the text's own glyph (what was drawn
+// across the text after it). A cell's art depends on its own text and on the
+// traces of the cells within reach, and on nothing else; so a change that
+// leaves a cell's trace as it was (a caption written in another colour)
+// changes the art of no cell but its own.
+struct CellTrace {
+    bool text = false;
+    std::array<std::uint8_t, 128> pixels{};  // row by row, 8 a row
+    friend bool operator==(const CellTrace&, const CellTrace&) = default;
+};
+CellTrace cellTrace(const ScreenModel& screen, int row, int column);
 
 // The Unicode character a terminal shows for a code page 866 byte: the PC's
 // symbols for the control bytes, so nothing written is a control character.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/headless_display.h"
 #include "platform/terminal.h"
@@ -12,19 +13,19 @@
 namespace af {
 namespace {
 
-std::unique_ptr<Display> terminalView(std::string& problem) {
-    auto presenter = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")), problem);
-    if (!presenter) return nullptr;
-    return std::make_unique<GraphicsDisplay>(std::move(*presenter));
-}
-
-std::unique_ptr<Display> window(std::string& problem) {
-    WindowOpening opening = openWindow();
+// The display shown by an opened presenter; none, with `problem` set, when
+// it could not be opened.
+std::unique_ptr<Display> shownBy(PresenterOpening opening, std::string& problem) {
     if (!opening.presenter) {
         problem = std::move(opening.problem);
         return nullptr;
     }
-    return std::make_unique<GraphicsDisplay>(std::move(*opening.presenter));
+    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+}
+
+// On standard input and output.
+PresenterOpening openStandardTerminalView() {
+    return openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
 }
 
 }  // namespace
@@ -43,19 +44,18 @@ DisplayChoice chooseDisplay(bool interactive) {
         choice.display = makeHeadlessDisplay(0);
         choice.shown = false;
     } else if (wanted == "terminal") {
-        choice.display = terminalView(choice.problem);
+        choice.display = shownBy(openStandardTerminalView(), choice.problem);
         if (!choice.display) choice.problem = "no terminal view: " + choice.problem;
     } else if (wanted == "window") {
-        choice.display = window(choice.problem);
+        choice.display = shownBy(openWindow(), choice.problem);
         if (!choice.display) choice.problem = "no window: " + choice.problem;
     } else if (wanted.empty()) {
         // The window when a desktop is there, else the terminal view on a
         // terminal, else nothing shown.
         std::string ignored;
-        choice.display = window(ignored);
-        if (!choice.display && isTerminal(0) && isTerminal(1)) {
-            choice.display = terminalView(ignored);
-        }
+        choice.display = shownBy(openWindow(), ignored);
+        if (!choice.display && isTerminal(0) && isTerminal(1))
+            choice.display = shownBy(openStandardTerminalView(), ignored);
         if (!choice.display) {
             choice.display = makeHeadlessDisplay(0);
             choice.shown = false;

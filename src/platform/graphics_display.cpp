@@ -1,5 +1,6 @@
 #include "platform/graphics_display.h"
 
+#include <cassert>
 #include <string>
 #include <utility>
 
@@ -7,16 +8,12 @@
 #include "platform/png_writer.h"
 
 namespace af {
-namespace {
 
-// Long enough that an idle polling loop costs next to nothing, short enough
-// that nobody notices it.
-constexpr int pollTimeout_ms = 20;
-
-}  // namespace
-
-GraphicsDisplay::GraphicsDisplay(Presenter presenter, std::filesystem::path screenshotFolder)
-    : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {}
+GraphicsDisplay::GraphicsDisplay(std::unique_ptr<Presenter> presenter,
+                                 std::filesystem::path screenshotFolder)
+    : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {
+    assert(presenter_);
+}
 
 void GraphicsDisplay::enterGraphicsMode() {
     af::clearScreen(screen_);
@@ -64,46 +61,56 @@ void GraphicsDisplay::fillArea(int x, int y, Colour colour) {
 
 void GraphicsDisplay::presentChanges() {
     if (screen_.dirty.none()) return;
-    if (presenter_.present) presenter_.present(screen_);
+    presenter_->present(screen_);
     screen_.dirty.reset();
 }
 
-KeyRead GraphicsDisplay::readKey(int timeout_ms) {
-    if (!presenter_.readKey) return {KeyReadStatus::ended, {}};
-    for (;;) {
-        const KeyRead read = presenter_.readKey(timeout_ms);
-        if (read.status != KeyReadStatus::key || read.key != Key::f12) return read;
-        // The screen as it stands now, before anything that follows the key.
-        const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
-        if (presenter_.notify) presenter_.notify(shot.saved ? shot.saved->string() : shot.error);
-    }
+void GraphicsDisplay::takeScreenshot() {
+    const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
+    presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
 }
 
 std::optional<Key> GraphicsDisplay::pollKey() {
-    if (queued_) return std::exchange(queued_, std::nullopt);
-    presentChanges();
-    const KeyRead read = readKey(pollTimeout_ms);
-    switch (read.status) {
-        case KeyReadStatus::key:
-            return read.key;
-        case KeyReadStatus::none:
-            return std::nullopt;
-        case KeyReadStatus::ended:
-            throw InputEnded();
-    }
-    return std::nullopt;
-}
-
-void GraphicsDisplay::waitForKey() {
-    if (queued_) return;
     presentChanges();
     for (;;) {
-        const KeyRead read = readKey(-1);
-        if (read.status == KeyReadStatus::ended) return;
-        if (read.status == KeyReadStatus::key) {
-            queued_ = read.key;
-            return;
+        std::optional<Key> key = std::exchange(queued_, std::nullopt);
+        if (!key) {
+            const KeyRead read = presenter_->readKey(caughtUp_ ? KeyWait::forKey : KeyWait::none);
+            if (read.status == KeyReadStatus::ended) throw InputEnded();
+            if (read.status == KeyReadStatus::none) {
+                caughtUp_ = true;
+                return std::nullopt;
+            }
+            key = read.key;
         }
+        if (*key != Key::f12) {
+            caughtUp_ = false;
+            return key;
+        }
+        if (!caughtUp_) {
+            // The pass after the key before F12 has yet to run: it runs on
+            // this poll's nothing, and the next poll takes the picture.
+            queued_ = key;
+            caughtUp_ = true;
+            return std::nullopt;
+        }
+        takeScreenshot();
+    }
+}
+
+// Whoever waits has acted on every key before: an F12 now takes the screen
+// as it stands.
+void GraphicsDisplay::waitForKey() {
+    presentChanges();
+    for (;;) {
+        if (queued_ == Key::f12) {
+            queued_.reset();
+            takeScreenshot();
+        }
+        if (queued_) return;
+        const KeyRead read = presenter_->readKey(KeyWait::forKey);
+        if (read.status == KeyReadStatus::ended) return;
+        if (read.status == KeyReadStatus::key) queued_ = read.key;
     }
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The Display on the 640x480 graphics screen model. Where the screen is shown
 // and where keys come from is the presenter's business: a headless run, the
-// terminal view or the window each hand in their two callbacks.
+// terminal view or the window.
 
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/display.h"
+#include "platform/key_reading.h"
 #include "platform/screen_model.h"
 
 namespace af {
@@ -20,21 +22,33 @@ struct KeyRead {
     Key key{};
 };
 
-struct Presenter {
+// Shows the screen model somewhere and delivers its keys.
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+
     // Shows the screen; the cells changed since the last call are marked in
     // ScreenModel::dirty, which the display clears afterwards.
-    std::function<void(ScreenModel&)> present;
-    // The next key, waiting at most timeout_ms (-1: until one comes); `ended`
-    // when no key can come any more.
-    std::function<KeyRead(int timeout_ms)> readKey;
+    virtual void present(const ScreenModel& screen) = 0;
+    // The next key, waiting as `wait` allows; `ended` when no key can come
+    // any more. Waiting for a key may also end with none when the presenter
+    // was woken for its own business (a resize it has redrawn for).
+    virtual KeyRead readKey(KeyWait wait) = 0;
     // Told what became of an F12 screenshot (the file's name, or why it
-    // failed); may be empty.
-    std::function<void(std::string_view message)> notify;
+    // failed).
+    virtual void notify(std::string_view message) = 0;
+};
+
+// A presenter that could be opened, or why none could.
+struct PresenterOpening {
+    std::unique_ptr<Presenter> presenter;  // empty when none could be opened
+    std::string problem;                   // then why, as a sentence for the user
 };
 
 class GraphicsDisplay final : public Display {
 public:
-    explicit GraphicsDisplay(Presenter presenter, std::filesystem::path screenshotFolder = ".");
+    explicit GraphicsDisplay(std::unique_ptr<Presenter> presenter,
+                             std::filesystem::path screenshotFolder = ".");
 
     void enterGraphicsMode() override;
     void clearScreen() override;
@@ -52,8 +66,16 @@ public:
     void drawArc(int x, int y, int radius, Colour colour, double from, double to) override;
     void fillArea(int x, int y, Colour colour) override;
 
-    // Shows what changed, then waits a few milliseconds for a key so that
-    // polling loops leave the processor idle.
+    // Shows what changed, then gives the key there is without waiting; but
+    // after a poll that found none it waits until a key comes. The stages'
+    // loops draw what a key changed in the pass after it at the latest, so
+    // a pass without a key that follows a pass without a key changes
+    // nothing: skipping such passes looks the same and costs nothing.
+    //
+    // F12 is the display's own: it saves the screen once the program has
+    // acted on every key before it, as the player then sees it. With F12
+    // next, a poll right after a key gives no key, so that the pass after
+    // that key runs; the poll after it saves the screen and drops the F12.
     std::optional<Key> pollKey() override;
     void waitForKey() override;
     void consumeKey() override;
@@ -68,13 +90,16 @@ public:
 
 private:
     void presentChanges();
-    // The next key other than F12 (which is served here), or ended/none.
-    KeyRead readKey(int timeout_ms);
+    // The screen as it stands to the next free antifleet-NNN.png; the
+    // presenter is told what became of it.
+    void takeScreenshot();
 
     ScreenModel screen_;
-    Presenter presenter_;
+    std::unique_ptr<Presenter> presenter_;
     std::filesystem::path screenshotFolder_;
-    std::optional<Key> queued_;  // the key a waitForKey saw and left
+    std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
+    // The last poll found no key: the pass after the last key has run.
+    bool caughtUp_ = false;
 };
 
 }  // namespace af

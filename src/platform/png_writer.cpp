@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal.h"
 #include "platform/vga_palette.h"
 
 namespace af {
@@ -22,18 +23,6 @@ png_image describeScreen() {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = paletteSize;
     return image;
-}
-
-// Writes all of `bytes`, retrying short writes.
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -74,7 +63,8 @@ ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem
             if (errno == EEXIST) continue;
             return {std::nullopt, path.string() + ": " + std::strerror(errno)};
         }
-        const bool written = writeAll(fd, *bytes);
+        const bool written =
+            writeAll(fd, {reinterpret_cast<const char*>(bytes->data()), bytes->size()});
         const int writeErrno = errno;
         if (::close(fd) != 0 || !written) {
             const int cause = written ? errno : writeErrno;

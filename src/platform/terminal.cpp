@@ -34,20 +34,10 @@ struct RestoreRecord {
 };
 RestoreRecord restoreRecord;  // zero-initialised before main
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: write(), poll() and tcsetattr() only.
 void putTerminalBack(int when) {
-    std::size_t done = 0;
-    while (done < restoreRecord.leaveSize) {
-        const ssize_t n = ::write(restoreRecord.leaveFd, restoreRecord.leave + done,
-                                  restoreRecord.leaveSize - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
-        }
-    }
+    if (restoreRecord.leaveSize > 0)
+        writeAll(restoreRecord.leaveFd, {restoreRecord.leave, restoreRecord.leaveSize});
     if (restoreRecord.rawMode) ::tcsetattr(restoreRecord.rawFd, when, &restoreRecord.saved);
 }
 
@@ -116,18 +106,26 @@ std::optional<TerminalSize> terminalSize(int fd) {
     return TerminalSize{size.ws_row, size.ws_col};
 }
 
-ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms) {
+ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms, const sigset_t* waitMask) {
     pollfd waiting{fd, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, timeout_ms < 0 ? -1 : timeout_ms);
+    int ready = 0;
+    if (waitMask) {
+        const timespec limit{timeout_ms / 1000, (timeout_ms % 1000) * 1'000'000L};
+        ready = ::ppoll(&waiting, 1, timeout_ms < 0 ? nullptr : &limit, waitMask);
+    } else {
+        ready = ::poll(&waiting, 1, timeout_ms < 0 ? -1 : timeout_ms);
+    }
     if (ready < 0) {
-        if (errno == EINTR || errno == EAGAIN) return {};
+        if (errno == EINTR) return {ReadOutcome::interrupted, 0};
+        if (errno == EAGAIN) return {};
         return {ReadOutcome::ended, 0};
     }
     if (ready == 0) return {};
     if (waiting.revents & POLLNVAL) return {ReadOutcome::ended, 0};
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n > 0) return {ReadOutcome::data, static_cast<std::size_t>(n)};
-    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return {};
+    if (n < 0 && errno == EINTR) return {ReadOutcome::interrupted, 0};
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return {};
     return {ReadOutcome::ended, 0};
 }
 

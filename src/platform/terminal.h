@@ -2,6 +2,8 @@
 // The host terminal: raw keyboard mode and screen modes that are always put
 // back, waiting reads, whole writes and the window size.
 
+#include <signal.h>
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -18,9 +20,10 @@ struct TerminalSize {
 std::optional<TerminalSize> terminalSize(int fd);
 
 enum class ReadOutcome {
-    data,      // `size` bytes were read
-    timedOut,  // nothing came in time (or a signal broke the wait)
-    ended,     // end of input, or input that can no longer be read
+    data,         // `size` bytes were read
+    timedOut,     // nothing came in time
+    interrupted,  // a signal broke the wait
+    ended,        // end of input, or input that can no longer be read
 };
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::timedOut;
@@ -28,8 +31,11 @@ struct ReadResult {
 };
 
 // Waits up to timeout_ms (negative: without limit) for input on `fd`, then
-// reads what is there. Blocks in poll(), never spins.
-ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms);
+// reads what is there. Blocks in poll(), never spins. With `waitMask` the
+// wait runs under that signal mask (ppoll), so that a signal blocked
+// otherwise can break it and only it.
+ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms,
+                     const sigset_t* waitMask = nullptr);
 
 // Writes all of `bytes`, resuming after partial writes and signals. False
 // when the output refuses them (a closed pipe, a full disk): there is no one

@@ -1,20 +1,18 @@
 #include "platform/terminal_view.h"
 
-#include <poll.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/cp866.h"
 #include "platform/cell_art.h"
 #include "platform/key_input.h"
+#include "platform/key_reading.h"
 #include "platform/terminal.h"
 #include "platform/vga_palette.h"
 
@@ -62,8 +60,10 @@ struct TerminalView {
     sigset_t previousMask{};
     sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
 
-    std::array<CellArt, cellCount> art{};    // the screen as last presented
-    std::array<CellArt, cellCount> shown{};  // what the terminal shows of it
+    std::array<CellArt, cellCount> art{};       // the screen as last presented
+    std::array<CellArt, cellCount> shown{};     // what the terminal shows of it
+    std::array<CellTrace, cellCount> traces{};  // of the screen as last presented
+    CellSet unshown;  // cells whose art may differ from what the terminal shows
     bool presented = false;
     Showing showing = Showing::nothing;
     TerminalSize size{0, 0};
@@ -71,6 +71,27 @@ struct TerminalView {
     int textColour = -1;  // of the terminal's output; -1: not known
     bool blackBackground = false;
 };
+
+// Calls visit(row, column) for each cell of `cells`, row by row, looking
+// only into the rows that hold any: a key's frame touches a few cells of
+// the 2400.
+template <typename Visit>
+void forEachCell(const CellSet& cells, Visit visit) {
+    static const std::array<CellSet, screenRows> rows = [] {
+        std::array<CellSet, screenRows> masks{};
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = 1; column <= screenColumns; ++column)
+                masks[static_cast<std::size_t>(row - 1)].set(cellIndex(row, column));
+        return masks;
+    }();
+    if (cells.none()) return;
+    const bool all = cells.all();
+    for (int row = 1; row <= screenRows; ++row) {
+        if (!all && (cells & rows[static_cast<std::size_t>(row - 1)]).none()) continue;
+        for (int column = 1; column <= screenColumns; ++column)
+            if (cells.test(cellIndex(row, column))) visit(row, column);
+    }
+}
 
 bool bigEnough(TerminalSize size) {
     return size.rows >= minTerminalRows && size.columns >= minTerminalColumns;
@@ -194,21 +215,25 @@ void appendPicture(TerminalView& v, std::string& out) {
             v.shown[i] = v.art[i];
         }
     }
+    v.unshown.reset();
     if (!v.notice.empty()) appendNotice(v, out);
 }
 
 void appendChanges(TerminalView& v, std::string& out) {
-    for (int row = 1; row <= screenRows; ++row) {
-        int next = 0;  // the column the terminal's cursor stands at, if in this row
-        for (int column = 1; column <= screenColumns; ++column) {
-            const std::size_t i = cellIndex(row, column);
-            if (v.art[i] == v.shown[i]) continue;
-            if (column != next) moveTo(out, originRow(v) + row - 1, originColumn(v) + column - 1);
-            appendCell(v, out, v.art[i]);
-            v.shown[i] = v.art[i];
-            next = column + 1;
-        }
-    }
+    // The cell the terminal's cursor stands at, if any.
+    int cursorRow = 0;
+    int cursorColumn = 0;
+    forEachCell(v.unshown, [&](int row, int column) {
+        const std::size_t i = cellIndex(row, column);
+        if (v.art[i] == v.shown[i]) return;
+        if (row != cursorRow || column != cursorColumn)
+            moveTo(out, originRow(v) + row - 1, originColumn(v) + column - 1);
+        appendCell(v, out, v.art[i]);
+        v.shown[i] = v.art[i];
+        cursorRow = row;
+        cursorColumn = column + 1;
+    });
+    v.unshown.reset();
 }
 
 // Brings the terminal up to date with `art` and its size, in one write.
@@ -234,34 +259,48 @@ void refresh(TerminalView& v) {
     if (frame.size() > empty) writeAll(v.outFd, frame);
 }
 
-// Cells whose art a change to `dirty` may have changed.
-CellSet withinReach(const CellSet& dirty) {
-    if (dirty.all()) return dirty;
+// Cells whose art a change to `changed` may have changed.
+CellSet withinReach(const CellSet& changed) {
+    if (changed.all()) return changed;
     CellSet cells;
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column) {
-            if (!dirty.test(cellIndex(row, column))) continue;
-            for (int r = std::max(1, row - artReachRows);
-                 r <= std::min(screenRows, row + artReachRows); ++r)
-                for (int c = std::max(1, column - artReachColumns);
-                     c <= std::min(screenColumns, column + artReachColumns); ++c)
-                    cells.set(cellIndex(r, c));
-        }
+    forEachCell(changed, [&](int row, int column) {
+        for (int r = std::max(1, row - artReachRows); r <= std::min(screenRows, row + artReachRows);
+             ++r)
+            for (int c = std::max(1, column - artReachColumns);
+                 c <= std::min(screenColumns, column + artReachColumns); ++c)
+                cells.set(cellIndex(r, c));
+    });
     return cells;
 }
 
-void present(TerminalView& v, const ScreenModel& screen) {
-    const CellSet cells = v.presented ? withinReach(screen.dirty) : CellSet().set();
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column) {
-            const std::size_t i = cellIndex(row, column);
-            if (cells.test(i)) v.art[i] = cellArt(screen, row, column);
+void presentScreen(TerminalView& v, const ScreenModel& screen) {
+    // A cell's art follows from its own text and the traces around it
+    // (cell_art.h). So only a cell whose trace changed can change the art
+    // around it, and of the other changed cells only those holding text
+    // need their art again (a heading redrawn in its new colour; the marker
+    // erased where none was needs nothing): a key's frame costs microseconds.
+    const CellSet dirty = v.presented ? screen.dirty : CellSet().set();
+    CellSet traceChanged;
+    CellSet textChanged;
+    forEachCell(dirty, [&](int row, int column) {
+        const std::size_t i = cellIndex(row, column);
+        const CellTrace trace = cellTrace(screen, row, column);
+        if (!v.presented || trace != v.traces[i]) {
+            v.traces[i] = trace;
+            traceChanged.set(i);
         }
+        if (trace.text) textChanged.set(i);
+    });
+    const CellSet cells = textChanged | withinReach(traceChanged);
+    forEachCell(cells, [&](int row, int column) {
+        v.art[cellIndex(row, column)] = cellArt(screen, row, column);
+    });
+    v.unshown |= cells;
     v.presented = true;
     refresh(v);
 }
 
-void notify(TerminalView& v, std::string_view message) {
+void showNotice(TerminalView& v, std::string_view message) {
     v.notice = message;
     if (v.showing != Showing::picture) return;
     std::string frame;
@@ -269,65 +308,33 @@ void notify(TerminalView& v, std::string_view message) {
     writeAll(v.outFd, frame);
 }
 
-void take(TerminalView& v, std::string_view bytes) {
-    v.input.take(bytes, Clock::now());
-}
-
-void endInput(TerminalView& v) {
-    v.input.end();
-}
-
-int millisecondsUntil(Clock::time_point t, Clock::time_point now) {
-    if (t <= now) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
-}
-
-KeyRead readKey(TerminalView& v, int timeout_ms) {
-    const bool limited = timeout_ms >= 0;
-    const Clock::time_point until =
-        Clock::now() + std::chrono::milliseconds(limited ? timeout_ms : 0);
-    for (;;) {
-        if (const std::optional<Key> key = v.input.next()) {
-            // A notice stays until the next key: that key has seen it.
-            if (!v.notice.empty()) notify(v, {});
-            return {KeyReadStatus::key, *key};
-        }
-        if (v.input.ended()) return {KeyReadStatus::ended, {}};
-
-        const Clock::time_point now = Clock::now();
-        const int wait_ms = v.input.waitLimit(limited ? millisecondsUntil(until, now) : -1, now);
-        const timespec waitTime{wait_ms / 1000, (wait_ms % 1000) * 1'000'000L};
-        pollfd input{v.inFd, POLLIN, 0};
-        // Only here may SIGWINCH come through, so a resize while the
-        // program works is seen at the latest when it next waits.
-        const int ready = ::ppoll(&input, 1, wait_ms < 0 ? nullptr : &waitTime, &v.waitMask);
-        if (ready < 0) {
-            if (errno != EINTR && errno != EAGAIN) {
-                endInput(v);
-                continue;
-            }
-            refresh(v);
-        } else if (ready > 0) {
-            if (input.revents & POLLNVAL) {
-                endInput(v);
-                continue;
-            }
-            std::array<char, 256> buffer;
-            const ssize_t n = ::read(v.inFd, buffer.data(), buffer.size());
-            if (n > 0) {
-                take(v, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-                continue;
-            }
-            if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
-                endInput(v);
-                continue;
-            }
-        }
+KeyRead readViewKey(TerminalView& v, KeyWait wait) {
+    if (wait == KeyWait::none) {
         v.input.expire(Clock::now());
-        if (v.input.hasKey()) continue;
-        if (limited && Clock::now() >= until) return {KeyReadStatus::none, {}};
+    } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask) == ReadStop::signal) {
+        // Only while waiting here may SIGWINCH come through, so a resize
+        // while the program works is seen at the latest when it next waits.
+        refresh(v);
     }
+    if (const std::optional<Key> key = v.input.next()) {
+        // A notice stays until the next key: that key has seen it.
+        if (!v.notice.empty()) showNotice(v, {});
+        return {KeyReadStatus::key, *key};
+    }
+    if (v.input.ended()) return {KeyReadStatus::ended, {}};
+    return {KeyReadStatus::none, {}};
 }
+
+class TerminalViewPresenter final : public Presenter {
+public:
+    TerminalViewPresenter(int inFd, int outFd, ColourDepth colours) : view(inFd, outFd, colours) {}
+
+    void present(const ScreenModel& screen) override { presentScreen(view, screen); }
+    KeyRead readKey(KeyWait wait) override { return readViewKey(view, wait); }
+    void notify(std::string_view message) override { showNotice(view, message); }
+
+    TerminalView view;
+};
 
 }  // namespace
 
@@ -337,14 +344,10 @@ ColourDepth colourDepthFor(const char* colorterm) {
     return value == "truecolor" || value == "24bit" ? ColourDepth::truecolor : ColourDepth::ansi16;
 }
 
-std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colours,
-                                          std::string& problem) {
-    if (!isTerminal(outFd)) {
-        problem = "the output is not a terminal";
-        return std::nullopt;
-    }
-    auto view = std::make_shared<TerminalView>(inFd, outFd, colours);
-    TerminalView& v = *view;
+PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours) {
+    if (!isTerminal(outFd)) return {nullptr, "the output is not a terminal"};
+    auto presenter = std::make_unique<TerminalViewPresenter>(inFd, outFd, colours);
+    TerminalView& v = presenter->view;
     v.input =
         KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
@@ -364,12 +367,7 @@ std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colou
     writeAll(outFd, enterSequence);
     v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
     v.showing = Showing::nothing;
-
-    return Presenter{
-        [view](ScreenModel& screen) { present(*view, screen); },
-        [view](int timeout_ms) { return readKey(*view, timeout_ms); },
-        [view](std::string_view message) { notify(*view, message); },
-    };
+    return {std::move(presenter), {}};
 }
 
 }  // namespace af

@@ -9,9 +9,6 @@
 // request for a larger one until it is resized; the picture then comes back
 // whole. Keys typed meanwhile still count.
 
-#include <optional>
-#include <string>
-
 #include "platform/graphics_display.h"
 
 namespace af {
@@ -34,14 +31,13 @@ ColourDepth colourDepthFor(const char* colorterm);
 // by SIGWINCH waking the wait for a key, whose disposition and blocking the
 // view holds while it is open.
 //
-// The presenter's copies share the view; when the last one is destroyed
-// the terminal is put back as it was, and so it is on SIGINT, SIGTERM and
-// SIGHUP. The view holds the program's TerminalModes, so no other may
-// exist while it is open, and at most one view.
+// When the presenter is destroyed the terminal is put back as it was, and
+// so it is on SIGINT, SIGTERM and SIGHUP. The view holds the program's
+// TerminalModes, so no other may exist while it is open, and at most one
+// view.
 //
-// Nothing, with `problem` saying why, when `outFd` is not a terminal. The
-// descriptors stay open.
-std::optional<Presenter> openTerminalView(int inFd, int outFd, ColourDepth colours,
-                                          std::string& problem);
+// No presenter, with the problem saying why, when `outFd` is not a
+// terminal. The descriptors stay open.
+PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours);
 
 }  // namespace af

@@ -1,11 +1,11 @@
 #include "platform/text_console.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "base/cp866.h"
 #include "base/run_end.h"
+#include "platform/key_reading.h"
 
 namespace af {
 namespace {
@@ -184,46 +184,36 @@ void TextConsole::writeOut() {
     output_.clear();
 }
 
-void TextConsole::readMore(int timeout_ms) {
-    const int wait_ms = input_.waitLimit(timeout_ms, Clock::now());
-
-    // Bytes already there are taken without flushing: only a real wait shows
-    // the transcript's line so far, which a later rubOut could not take back.
-    std::array<char, 4096> buffer;
-    ReadResult read = readBytes(inputFd_, buffer, 0);
-    if (read.outcome == ReadOutcome::timedOut && wait_ms != 0) {
+void TextConsole::readKeys(KeyWait wait) {
+    const Clock::time_point now = Clock::now();
+    if (wait == KeyWait::none) {
+        input_.expire(now);
+    } else if (readKeysUntil(inputFd_, input_, now) == ReadStop::deadline) {
+        // Bytes already there are taken without flushing: only a real wait
+        // shows the transcript's line so far, which a later rubOut could not
+        // take back.
         flush();
-        read = readBytes(inputFd_, buffer, wait_ms);
-    }
-    switch (read.outcome) {
-        case ReadOutcome::data:
-            input_.take(std::string_view(buffer.data(), read.size), Clock::now());
-            break;
-        case ReadOutcome::ended:
-            input_.end();
-            break;
-        case ReadOutcome::timedOut:
-            input_.expire(Clock::now());
-            break;
+        readKeysUntil(inputFd_, input_, std::nullopt);
     }
     // Screenshots are the graphics displays' business.
     while (input_.peek() == Key::f12) input_.next();
 }
 
+// As on the graphics screen: no wait while keys come, and after a poll that
+// found none a wait until one comes, since the pass between changed nothing.
 std::optional<Key> TextConsole::pollKey() {
-    if (!input_.hasKey()) {
-        if (input_.ended()) throw InputEnded();
-        readMore(pollWait_ms);
-        if (!input_.hasKey()) {
-            if (input_.ended()) throw InputEnded();
-            return std::nullopt;
-        }
+    if (!input_.hasKey()) readKeys(caughtUp_ ? KeyWait::forKey : KeyWait::none);
+    if (const std::optional<Key> key = input_.next()) {
+        caughtUp_ = false;
+        return key;
     }
-    return input_.next();
+    if (input_.ended()) throw InputEnded();
+    caughtUp_ = true;
+    return std::nullopt;
 }
 
 void TextConsole::waitForKey() {
-    while (!input_.hasKey() && !input_.ended()) readMore(-1);
+    while (!input_.hasKey() && !input_.ended()) readKeys(KeyWait::forKey);
 }
 
 void TextConsole::consumeKey() {

@@ -20,6 +20,7 @@
 
 #include "base/display.h"
 #include "platform/key_input.h"
+#include "platform/key_reading.h"
 #include "platform/terminal.h"
 
 namespace af {
@@ -31,9 +32,6 @@ public:
     ~TextConsole() override;
     TextConsole(const TextConsole&) = delete;
     TextConsole& operator=(const TextConsole&) = delete;
-
-    // Wait of pollKey when no key is ready, so polling loops do not spin.
-    static constexpr int pollWait_ms = 20;
 
     void enterGraphicsMode() override {}
     void clearScreen() override;
@@ -74,15 +72,17 @@ private:
     // Before a wait: everything out, the transcript's line so far included.
     void flush();
     void writeOut();
-    // Reads once, waiting at most timeout_ms (negative: until something
-    // happens), and queues the keys.
-    void readMore(int timeout_ms);
+    // Queues the keys there are; with KeyWait::forKey, waits until one comes
+    // or the input ends, putting out what was written before it really waits.
+    void readKeys(KeyWait wait);
 
     int inputFd_;
     int outputFd_;
     bool transcript_;
     TerminalModes modes_;
     KeyInput input_;
+    // The last poll found no key: the pass after the last key has run.
+    bool caughtUp_ = false;
 
     std::string output_;  // UTF-8, not yet written
     TerminalSize size_;

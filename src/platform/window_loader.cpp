@@ -51,60 +51,57 @@ std::string dlProblem(const fs::path& module, const char* what) {
            (reason ? ": " + std::string(reason) : "");
 }
 
-// The module's window with its exports; closed when the last of the
-// presenter's callbacks lets go of it.
-struct ModuleWindow {
+// The module's window behind its exports; closed with the presenter.
+class WindowPresenter final : public Presenter {
+public:
+    WindowPresenter() = default;
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+    ~WindowPresenter() override {
+        if (window) close(window);
+    }
+
+    void present(const ScreenModel& screen) override {
+        constexpr int cellHeight = screenHeight / screenRows;
+        if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
+        for (const RowRun& run : changedRowRuns(screen.dirty))
+            update(window, screen.pixels.data(), (run.firstRow - 1) * cellHeight,
+                   run.rowCount * cellHeight);
+        show(window);
+    }
+
+    KeyRead readKey(KeyWait wait) override {
+        const int timeout_ms = wait == KeyWait::forKey ? -1 : 0;
+        std::uint8_t character = 0;
+        std::uint8_t scan = 0;
+        switch (static_cast<WindowRead>(readWindowKey(window, timeout_ms, &character, &scan))) {
+            case WindowRead::none:
+                return {KeyReadStatus::none, {}};
+            case WindowRead::key:
+                return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
+            case WindowRead::closed:
+                throw RunEnded{0};
+            case WindowRead::ended:
+                break;
+        }
+        return {KeyReadStatus::ended, {}};
+    }
+
+    // The screen is the program's: messages go to standard error.
+    void notify(std::string_view message) override {
+        std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
+    }
+
     AntifleetWindow* window = nullptr;
     decltype(&antifleet_window_update) update = nullptr;
     decltype(&antifleet_window_show) show = nullptr;
-    decltype(&antifleet_window_read_key) readKey = nullptr;
+    decltype(&antifleet_window_read_key) readWindowKey = nullptr;
     decltype(&antifleet_window_close) close = nullptr;
-
-    ModuleWindow() = default;
-    ModuleWindow(const ModuleWindow&) = delete;
-    ModuleWindow& operator=(const ModuleWindow&) = delete;
-    ~ModuleWindow() {
-        if (window) close(window);
-    }
 };
 
 template <typename Function>
 Function exported(void* handle, const char* name) {
     return reinterpret_cast<Function>(::dlsym(handle, name));
-}
-
-Presenter presenterOf(std::shared_ptr<ModuleWindow> w) {
-    constexpr int cellHeight = screenHeight / screenRows;
-    return Presenter{
-        [w](ScreenModel& screen) {
-            if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight)
-                return;
-            for (const RowRun& run : changedRowRuns(screen.dirty)) {
-                w->update(w->window, screen.pixels.data(), (run.firstRow - 1) * cellHeight,
-                          run.rowCount * cellHeight);
-            }
-            w->show(w->window);
-        },
-        [w](int timeout_ms) -> KeyRead {
-            std::uint8_t character = 0;
-            std::uint8_t scan = 0;
-            switch (static_cast<WindowRead>(w->readKey(w->window, timeout_ms, &character, &scan))) {
-                case WindowRead::none:
-                    return {KeyReadStatus::none, {}};
-                case WindowRead::key:
-                    return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
-                case WindowRead::closed:
-                    throw RunEnded{0};
-                case WindowRead::ended:
-                    break;
-            }
-            return {KeyReadStatus::ended, {}};
-        },
-        [](std::string_view message) {
-            std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()),
-                         message.data());
-        },
-    };
 }
 
 }  // namespace
@@ -122,8 +119,8 @@ extern "C" const char* __lsan_default_options() {
 }
 #endif
 
-WindowOpening openWindow() {
-    WindowOpening opening;
+PresenterOpening openWindow() {
+    PresenterOpening opening;
     if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
         opening.problem =
             "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
@@ -153,12 +150,13 @@ WindowOpening openWindow() {
         exported<decltype(&antifleet_window_interface)>(handle, "antifleet_window_interface");
     const auto moduleOpen =
         exported<decltype(&antifleet_window_open)>(handle, "antifleet_window_open");
-    auto w = std::make_shared<ModuleWindow>();
+    auto w = std::make_unique<WindowPresenter>();
     w->update = exported<decltype(w->update)>(handle, "antifleet_window_update");
     w->show = exported<decltype(w->show)>(handle, "antifleet_window_show");
-    w->readKey = exported<decltype(w->readKey)>(handle, "antifleet_window_read_key");
+    w->readWindowKey = exported<decltype(w->readWindowKey)>(handle, "antifleet_window_read_key");
     w->close = exported<decltype(w->close)>(handle, "antifleet_window_close");
-    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->readKey || !w->close) {
+    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->readWindowKey ||
+        !w->close) {
         opening.problem = dlProblem(module, "use");
     } else if (moduleInterface() != windowModuleInterface) {
         opening.problem = module.string() + " belongs to another build of the program";
@@ -167,7 +165,7 @@ WindowOpening openWindow() {
         w->window = moduleOpen(problem, sizeof problem);
         problem[sizeof problem - 1] = '\0';
         if (w->window)
-            opening.presenter = presenterOf(std::move(w));
+            opening.presenter = std::move(w);
         else
             opening.problem = problem;
     }

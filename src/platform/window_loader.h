@@ -3,24 +3,16 @@
 // only when a window is wanted: runs in text mode neither load SDL2 nor pay
 // its start-up time and memory.
 
-#include <optional>
-#include <string>
-
 #include "platform/graphics_display.h"
 
 namespace af {
-
-struct WindowOpening {
-    std::optional<Presenter> presenter;  // empty when no window is possible
-    std::string problem;                 // then why, as a sentence for the user
-};
 
 // Opens the program's window and returns the presenter of a GraphicsDisplay
 // shown in it. The window shows the 640x480 screen at the largest whole scale
 // that fits the desktop, letterboxed when resized; Alt+Enter switches full
 // screen.
 //
-// No window, with the reason in `problem`, when
+// No presenter, with the reason in `problem`, when
 // - neither DISPLAY nor WAYLAND_DISPLAY is set (SDL2 is then not even loaded);
 // - the module is neither next to the running binary nor in the install
 //   folder, or does not load, or is of another interface;
@@ -33,9 +25,8 @@ struct WindowOpening {
 // standard error (the screen is the program's).
 //
 // One window at a time, opened and used from the main thread (SDL's rule).
-// The window closes when the last copy of the presenter's callbacks is gone;
-// the module stays loaded for the rest of the process, as what SDL leaves
-// behind is its code.
-WindowOpening openWindow();
+// The window closes with the presenter; the module stays loaded for the rest
+// of the process, as what SDL leaves behind is its code.
+PresenterOpening openWindow();
 
 }  // namespace af

@@ -47,12 +47,12 @@ struct Log {
 };
 
 int run(const Log& log) {
-    af::WindowOpening opening = af::openWindow();
+    af::PresenterOpening opening = af::openWindow();
     if (!opening.presenter) {
         std::fprintf(stderr, "window_probe: %s\n", opening.problem.c_str());
         return 2;
     }
-    af::GraphicsDisplay display(std::move(*opening.presenter));
+    af::GraphicsDisplay display(std::move(opening.presenter));
     display.enterGraphicsMode();
     af::drawMainScreen(display);
     af::drawCleverLamp(display, false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/unseen.h"
 #include "base/cp866.h"
 #include "platform/graphics_display.h"
 #include "screen/main_screen.h"
@@ -291,6 +292,44 @@ TEST(CellArt, OffTheScreenIsBlank) {
         EXPECT_EQ(cellArt(screen, row, column), CellArt{}) << row << ", " << column;
 }
 
+// The terminal view recomputes the art around a changed cell only when the
+// cell's trace changed, so a trace must change with everything the art of
+// the cells around reads.
+TEST(CellArt, TraceOfACaption) {
+    struct Case {
+        const char* name;
+        void (*change)(ScreenModel&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"in another colour",
+         [](ScreenModel& s) {
+             setColour(s, 4);
+             writeText(s, "D");
+         },
+         true},
+        {"another letter", [](ScreenModel& s) { writeText(s, "W"); }, true},
+        {"a line drawn across it", [](ScreenModel& s) { drawLine(s, 32, 120, 39, 120, 15); },
+         false},
+        {"a box drawn over it", [](ScreenModel& s) { fillBox(s, 32, 112, 39, 127, 15); }, false},
+    };
+    for (const Case& c : cases) {
+        ScreenModel screen;
+        moveCursor(screen, 8, 5);
+        setColour(screen, 11);
+        writeText(screen, "D");
+        const CellTrace before = cellTrace(screen, 8, 5);
+        moveCursor(screen, 8, 5);
+        c.change(screen);
+        EXPECT_EQ(cellTrace(screen, 8, 5) == before, c.same) << c.name;
+    }
+    ScreenModel blank;
+    EXPECT_FALSE(cellTrace(blank, 8, 5).text);
+    moveCursor(blank, 8, 5);
+    writeText(blank, " ");
+    EXPECT_TRUE(cellTrace(blank, 8, 5).text) << "a blank written is text";
+}
+
 std::string artRow(const ScreenModel& screen, int row) {
     std::string line;
     for (int column = 1; column <= screenColumns; ++column)
@@ -301,7 +340,7 @@ std::string artRow(const ScreenModel& screen, int row) {
 // The main screen as it reads on a terminal, with the editor's row marker at
 // ship 1 and the lamp on.
 TEST(CellArt, MainScreen) {
-    GraphicsDisplay display{Presenter{}};
+    GraphicsDisplay display{test::unseen()};
     display.enterGraphicsMode();
     drawMainScreen(display);
     display.fillBox(124, 118, 129, 123, Colour::lightGreen);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,23 +22,30 @@ namespace fs = std::filesystem;
 // what it was asked and shown.
 struct ScriptedPresenter {
     std::deque<KeyRead> reads;
-    std::vector<int> timeouts;
+    std::vector<KeyWait> waits;
     std::vector<CellSet> presented;  // the dirty cells of each present
     std::vector<std::string> notices;
 
-    Presenter presenter() {
-        return Presenter{
-            [this](ScreenModel& screen) { presented.push_back(screen.dirty); },
-            [this](int timeout_ms) {
-                timeouts.push_back(timeout_ms);
-                if (reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
-                const KeyRead read = reads.front();
-                reads.pop_front();
-                return read;
-            },
-            [this](std::string_view message) { notices.emplace_back(message); },
-        };
-    }
+    class Player final : public Presenter {
+    public:
+        explicit Player(ScriptedPresenter& script) : script_(script) {}
+        void present(const ScreenModel& screen) override {
+            script_.presented.push_back(screen.dirty);
+        }
+        KeyRead readKey(KeyWait wait) override {
+            script_.waits.push_back(wait);
+            if (script_.reads.empty()) return KeyRead{KeyReadStatus::ended, {}};
+            const KeyRead read = script_.reads.front();
+            script_.reads.pop_front();
+            return read;
+        }
+        void notify(std::string_view message) override { script_.notices.emplace_back(message); }
+
+    private:
+        ScriptedPresenter& script_;
+    };
+
+    std::unique_ptr<Presenter> presenter() { return std::make_unique<Player>(*this); }
 };
 
 KeyRead key(Key k) {
@@ -77,12 +85,36 @@ TEST(GraphicsDisplay, PollKeyPresentsOnlyWhatChanged) {
 
     EXPECT_EQ(display.pollKey(), std::nullopt);
     EXPECT_EQ(script.presented.size(), 2u) << "nothing changed, nothing presented";
+}
 
-    // Polling waits a little for a key so that an idle loop does not spin,
-    // but never blocks.
-    for (const int timeout : script.timeouts) {
-        EXPECT_GT(timeout, 0);
-        EXPECT_LE(timeout, 50);
+// The pass after a key may draw what the key changed (the next field's red
+// heading), so the poll that follows a key must not wait; once a poll has
+// found no key, nothing changes until the next key comes.
+TEST(GraphicsDisplay, WaitsOnlyAfterAPollThatFoundNoKey) {
+    const KeyRead a = key(Key::character('a'));
+    const KeyRead b = key(Key::character('b'));
+    struct Case {
+        const char* name;
+        std::vector<KeyRead> reads;
+        std::vector<KeyWait> waits;
+    };
+    const Case cases[] = {
+        {"the first poll", {none()}, {KeyWait::none}},
+        {"after no key", {none(), a}, {KeyWait::none, KeyWait::forKey}},
+        {"keys in a row", {a, b, none()}, {KeyWait::none, KeyWait::none, KeyWait::none}},
+        {"a key, then none twice",
+         {a, none(), none()},
+         {KeyWait::none, KeyWait::none, KeyWait::forKey}},
+        {"woken without a key",
+         {none(), none(), a, none()},
+         {KeyWait::none, KeyWait::forKey, KeyWait::forKey, KeyWait::none}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPresenter script;
+        script.reads.assign(c.reads.begin(), c.reads.end());
+        GraphicsDisplay display(script.presenter());
+        for (std::size_t i = 0; i < c.reads.size(); ++i) display.pollKey();
+        EXPECT_EQ(script.waits, c.waits) << c.name;
     }
 }
 
@@ -103,11 +135,13 @@ TEST(GraphicsDisplay, WaitForKeyLeavesTheKeyQueued) {
     display.writeText("x");
     display.waitForKey();
     EXPECT_EQ(script.presented.size(), 1u) << "shown before waiting";
-    EXPECT_EQ(script.timeouts.back(), -1) << "waiting blocks";
+    EXPECT_EQ(script.waits, (std::vector<KeyWait>{KeyWait::forKey, KeyWait::forKey}))
+        << "waiting blocks";
     display.waitForKey();  // the key is still there: no second read
-    EXPECT_EQ(script.timeouts.size(), 2u);
+    EXPECT_EQ(script.waits.size(), 2u);
     EXPECT_EQ(display.pollKey(), Key::enter);
     EXPECT_EQ(display.pollKey(), Key::esc);
+    EXPECT_EQ(script.waits.back(), KeyWait::none) << "the key left counts as a key polled";
 }
 
 TEST(GraphicsDisplay, ConsumeKeyDropsOneKey) {
@@ -132,7 +166,7 @@ TEST(GraphicsDisplay, WaitingAtTheEndOfInputReturnsAtOnce) {
     EXPECT_THROW(display.pollKey(), InputEnded);
 }
 
-TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
+TEST(GraphicsDisplay, F12SavesUnderTheNextFreeNameAndNeverSeenByTheProgram) {
     TempFolder folder;
     {
         std::ofstream taken(folder.path / "antifleet-001.png");
@@ -145,6 +179,7 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
     display.fillBox(10, 10, 20, 20, Colour::yellow);
     const std::vector<std::uint8_t> atFirstShot = display.screen().pixels;
 
+    EXPECT_EQ(display.pollKey(), std::nullopt) << "F12 first: one pass before the picture";
     EXPECT_EQ(display.pollKey(), Key::character('a'))
         << "F12 is taken, the key after it comes through";
     display.fillBox(0, 0, 639, 479, Colour::blue);
@@ -175,11 +210,71 @@ TEST(GraphicsDisplay, F12SavesTheScreenAsItStandsUnderTheNextFreeName) {
                                         (folder.path / "antifleet-004.png").string()}));
 }
 
+// A loop's pass draws what its key changed, and may draw more of it in the
+// pass after (the editor's red heading of the next field), so F12 takes the
+// screen only once the pass after the key before it has run.
+TEST(GraphicsDisplay, F12TakesTheScreenOnceThePassAfterTheKeyBeforeItHasRun) {
+    const KeyRead a = key(Key::character('a'));
+    const KeyRead b = key(Key::character('b'));
+    const KeyRead f12 = key(Key::f12);
+    struct Case {
+        const char* name;
+        std::vector<KeyRead> reads;
+        std::vector<std::optional<Key>> polled;  // what the loop's passes get
+        std::vector<int> shotAfterPass;          // for each picture, in order
+    };
+    const Case cases[] = {
+        {"F12 first", {f12}, {std::nullopt}, {1}},
+        {"F12 after a key", {a, f12}, {Key::character('a'), std::nullopt}, {2}},
+        {"F12 after a pass without a key",
+         {a, none(), f12},
+         {Key::character('a'), std::nullopt},
+         {2}},
+        {"F12 twice, a key after",
+         {a, f12, f12, b},
+         {Key::character('a'), std::nullopt, Key::character('b')},
+         {2, 2}},
+        {"F12 after each of two keys",
+         {a, f12, b, f12},
+         {Key::character('a'), std::nullopt, Key::character('b'), std::nullopt},
+         {2, 4}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ScriptedPresenter script;
+        script.reads.assign(c.reads.begin(), c.reads.end());
+        GraphicsDisplay display(script.presenter(), folder.path);
+        // Pass n marks cell n, so that a picture tells how many passes ran.
+        std::vector<std::vector<std::uint8_t>> afterPass = {display.screen().pixels};
+        std::vector<std::optional<Key>> polled;
+        try {
+            for (int pass = 1; pass <= 10; ++pass) {
+                polled.push_back(display.pollKey());
+                display.fillBox(8 * pass, 0, 8 * pass + 7, 15, Colour::yellow);
+                afterPass.push_back(display.screen().pixels);
+            }
+            ADD_FAILURE() << c.name << ": the input never ended";
+        } catch (const InputEnded&) {
+        }
+        EXPECT_EQ(polled, c.polled) << c.name;
+        ASSERT_EQ(script.notices.size(), c.shotAfterPass.size()) << c.name;
+        for (std::size_t i = 0; i < c.shotAfterPass.size(); ++i) {
+            const PngReadResult read = readPng(script.notices[i]);
+            ASSERT_TRUE(read.image) << c.name << ": " << read.error;
+            EXPECT_TRUE(read.image->colours ==
+                        afterPass[static_cast<std::size_t>(c.shotAfterPass[i])])
+                << c.name << ": picture " << i + 1 << " is not the screen after pass "
+                << c.shotAfterPass[i];
+        }
+    }
+}
+
 TEST(GraphicsDisplay, AScreenshotThatCannotBeWrittenIsReportedAndReadingGoesOn) {
     TempFolder folder;
     ScriptedPresenter script;
     script.reads = {key(Key::f12), key(Key::character('z'))};
     GraphicsDisplay display(script.presenter(), folder.path / "missing");
+    EXPECT_EQ(display.pollKey(), std::nullopt);
     EXPECT_EQ(display.pollKey(), Key::character('z'));
     ASSERT_EQ(script.notices.size(), 1u);
     EXPECT_NE(script.notices[0].find("antifleet-001.png: No such file or directory"),

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -109,11 +110,10 @@ struct PtyTerminal {
     }
 };
 
-Presenter open(PtyTerminal& pty, ColourDepth colours) {
-    std::string problem;
-    std::optional<Presenter> presenter = openTerminalView(pty.slave, pty.slave, colours, problem);
-    EXPECT_TRUE(presenter) << problem;
-    return presenter ? *presenter : Presenter{};
+std::unique_ptr<Presenter> open(PtyTerminal& pty, ColourDepth colours) {
+    PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours);
+    EXPECT_TRUE(opening.presenter) << opening.problem;
+    return std::move(opening.presenter);
 }
 
 // write() calls this process has made, where the kernel tells. Read
@@ -286,12 +286,11 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
     PtyTerminal pty(35, 100);
     const termios before = settingsOf(pty.slave);
     {
-        Presenter presenter = open(pty, ColourDepth::ansi16);
+        const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
         const std::string entered = pty.output();
         EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << "alternate screen";
         EXPECT_TRUE(contains(entered, "\x1b[?25l")) << "cursor hidden";
         EXPECT_EQ(settingsOf(pty.slave).c_lflag & ICANON, 0u) << "raw keys";
-        Presenter copy = presenter;  // copies share the view
     }
     const std::string left = pty.output();
     EXPECT_TRUE(contains(left, "\x1b[0m")) << "attributes reset";
@@ -304,9 +303,9 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
 TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    std::string problem;
-    EXPECT_FALSE(openTerminalView(fds[0], fds[1], ColourDepth::ansi16, problem));
-    EXPECT_FALSE(problem.empty());
+    const PresenterOpening opening = openTerminalView(fds[0], fds[1], ColourDepth::ansi16);
+    EXPECT_FALSE(opening.presenter);
+    EXPECT_FALSE(opening.problem.empty());
     close(fds[0]);
     close(fds[1]);
 }
@@ -316,8 +315,9 @@ TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
 TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
     PtyTerminal pty(35, 100);
     Emulator terminal(35, 100);
-    Presenter presenter = open(pty, ColourDepth::truecolor);
-    GraphicsDisplay display(presenter);
+    std::unique_ptr<Presenter> opened = open(pty, ColourDepth::truecolor);
+    Presenter& presenter = *opened;
+    GraphicsDisplay display(std::move(opened));
     terminal.feed(pty.output());
     display.enterGraphicsMode();
     drawMainScreen(display);
@@ -337,6 +337,15 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
              d.writeText("K");
          },
          48},
+        {"a heading red",
+         [](GraphicsDisplay& d) {
+             d.moveCursor(8, 5);
+             d.setColour(Colour::red);
+             d.writeText("D");
+         },
+         48},
+        {"the row marker erased where none is",
+         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::black); }, 0},
         {"the row marker drawn",
          [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::lightGreen); }, 48},
         {"the row marker moved",
@@ -348,8 +357,14 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
         {"the menu panel cleared",
          [](GraphicsDisplay& d) { d.fillBox(0, 155, 130, 480, Colour::black); }, 1000},
         {"the menu panel back", [](GraphicsDisplay& d) { redrawMenuPanel(d, true); }, 1000},
+        {"a line across captions and a frame",
+         [](GraphicsDisplay& d) { d.drawLine(0, 120, 200, 120, Colour::yellow); }, 1000},
         {"nothing", [](GraphicsDisplay&) {}, 0},
     };
+    // The sanitizers check a virtual call's object the first time they meet
+    // its type, and that check writes: done here, where nothing is counted
+    // (a notice before the picture is shown writes nothing itself).
+    presenter.notify({});
     for (const Step& step : steps) {
         step.change(display);
         // Presented directly: the sanitizers' checks of the display's
@@ -363,7 +378,8 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
             EXPECT_EQ(*after - *before, frame.empty() ? 0 : 1) << step.what << ": writes";
         }
         // The display's own present of the same changes: nothing new.
-        EXPECT_FALSE(display.pollKey()) << step.what;
+        pty.type("x");
+        display.consumeKey();
         EXPECT_EQ(pty.output(), "") << step.what << ": presented again";
         EXPECT_LE(frame.size(), step.maxBytes) << step.what;
         std::cout << "[ figure ] " << step.what << ": " << frame.size() << " bytes\n";
@@ -446,40 +462,45 @@ TEST(TerminalView, Keys) {
         {"\x1b[24~", Key::f12},     {"\xd0\x96", Key::character(0x86)},  // Ж
     };
     PtyTerminal pty(30, 80);
-    Presenter presenter = open(pty, ColourDepth::ansi16);
+    const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     for (const Case& c : cases) {
         pty.type(c.typed);
-        const KeyRead read = presenter.readKey(1000);
+        const KeyRead read = presenter->readKey(KeyWait::forKey);
         EXPECT_EQ(read.status, KeyReadStatus::key)
             << "typed " << testing::PrintToString(std::string(c.typed));
         EXPECT_EQ(read.key, c.key) << "typed " << testing::PrintToString(std::string(c.typed));
     }
 }
 
-TEST(TerminalView, WaitsForKeysAndTheEnd) {
+TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
     PtyTerminal pty(30, 80);
-    Presenter presenter = open(pty, ColourDepth::ansi16);
+    const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
+    EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
 
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(presenter.readKey(60).status, KeyReadStatus::none);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms) << "waits its timeout";
+    // A key typed a while later is waited for.
+    std::thread typist([&pty] {
+        std::this_thread::sleep_for(50ms);
+        pty.type("k");
+    });
+    const KeyRead later = presenter->readKey(KeyWait::forKey);
+    typist.join();
+    EXPECT_EQ(later.status, KeyReadStatus::key);
+    EXPECT_EQ(later.key, Key::character('k'));
 
-    // A lone Esc is Esc once nothing follows it for a while.
+    // A lone Esc is Esc once nothing follows it for a while; until then a
+    // read that may not wait finds no key.
     pty.type("\x1b");
-    start = std::chrono::steady_clock::now();
-    const KeyRead esc = presenter.readKey(-1);
+    pty.output();  // the ESC has surely arrived
+    EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
+    const auto start = std::chrono::steady_clock::now();
+    const KeyRead esc = presenter->readKey(KeyWait::forKey);
     EXPECT_EQ(esc.key, Key::esc);
     EXPECT_GE(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(escapeWait_ms - 5));
 
-    // A key typed while a shorter timeout runs out is still found later.
-    pty.type("\x1b");
-    EXPECT_EQ(presenter.readKey(0).status, KeyReadStatus::none);
-    EXPECT_EQ(presenter.readKey(200).key, Key::esc);
-
     pty.hangUp();
-    EXPECT_EQ(presenter.readKey(-1).status, KeyReadStatus::ended);
-    EXPECT_EQ(presenter.readKey(-1).status, KeyReadStatus::ended);
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).status, KeyReadStatus::ended);
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).status, KeyReadStatus::ended);
 }
 
 TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
@@ -487,7 +508,7 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
     GraphicsDisplay display(open(pty, ColourDepth::ansi16));
     display.enterGraphicsMode();
     drawMainScreen(display);
-    display.pollKey();
+    EXPECT_FALSE(display.pollKey());
     std::string shown = pty.output();
     EXPECT_TRUE(contains(shown, "Please make the terminal larger"));
     EXPECT_TRUE(contains(shown, "80 x 30 needed, 60 x 20 now"));
@@ -495,11 +516,14 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
 
     // Changes while too small are kept for later.
     drawCleverLamp(display, true);
-    display.pollKey();
+    pty.type("x");
+    EXPECT_EQ(display.pollKey(), Key::character('x'));
     EXPECT_FALSE(contains(pty.output(), "●"));
 
-    // Seen while the program waits for a key.
+    // Seen while the program waits for a key: the poll after the key's pass
+    // waits, and the resize wakes it.
     pty.resize(35, 100);
+    EXPECT_FALSE(display.pollKey());
     EXPECT_FALSE(display.pollKey());
     Emulator large(35, 100);
     large.feed(pty.output());
@@ -516,10 +540,10 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
 TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
     PtyTerminal pty(35, 100);
     Emulator terminal(35, 100);
-    Presenter presenter = open(pty, ColourDepth::ansi16);
+    const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     ScreenModel screen;
-    presenter.present(screen);
-    presenter.notify("SCREEN01.PNG \x1b[31m\xc2\x9b");
+    presenter->present(screen);
+    presenter->notify("SCREEN01.PNG \x1b[31m\xc2\x9b");
     terminal.feed(pty.output());
     const Origin o = originIn(35, 100);
     std::string line;
@@ -529,7 +553,7 @@ TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
         << "no control characters reach the terminal";
 
     pty.type("x");
-    EXPECT_EQ(presenter.readKey(1000).key, Key::character('x'));
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('x'));
     terminal.feed(pty.output());
     EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ');
 }

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/pipe.h"
@@ -307,7 +309,7 @@ TEST(TextConsole, WaitForKeyLeavesTheKeyQueued) {
     piped.console->waitForKey();
     EXPECT_EQ(piped.console->pollKey(), Key::character('x'));
     piped.console->consumeKey();  // drops y
-    EXPECT_THROW(piped.console->pollKey(), InputEnded);
+    EXPECT_EQ(allKeys(*piped.console), std::vector<Key>{});
 }
 
 TEST(TextConsole, WaitingReturnsAtOnceAtTheEndOfInput) {
@@ -322,8 +324,17 @@ TEST(TextConsole, PromptIsOutBeforeTheAnswerIsAwaited) {
     PipedConsole piped({}, false);
     piped.console->moveCursor(2, 1);
     piped.console->writeText("Speed=");
-    EXPECT_EQ(piped.console->pollKey(), std::nullopt);
-    EXPECT_EQ(drain(piped.screen.readEnd), "Speed=");
+    // Whoever answers through the pipes reads the prompt, then answers.
+    std::string prompt;
+    std::thread answerer([&] {
+        prompt = test::readUntil(piped.screen.readEnd, "Speed=");
+        EXPECT_TRUE(writeAll(piped.keys.writeEnd, "5"));
+    });
+    std::optional<Key> key;
+    for (int polls = 0; polls < 10 && !key; ++polls) key = piped.console->pollKey();
+    answerer.join();
+    EXPECT_EQ(prompt, "Speed=");
+    EXPECT_EQ(key, Key::character('5'));
     piped.console->writeText("5");
     piped.console->writeLine("");
     EXPECT_EQ(piped.transcript(), "5\n");
@@ -350,7 +361,16 @@ TEST(TextConsole, KeysAlreadyThereDoNotShowTheLineBeforeItsEnd) {
 TEST(TextConsole, BlankEraserIsNotOutWhileAKeyIsAwaited) {
     PipedConsole piped({}, false);
     piped.console->writeText("   ");
-    EXPECT_EQ(piped.console->pollKey(), std::nullopt);
+    std::string meanwhile;
+    std::thread typist([&] {
+        meanwhile = drain(piped.screen.readEnd);
+        EXPECT_TRUE(writeAll(piped.keys.writeEnd, "k"));
+    });
+    std::optional<Key> key;
+    for (int polls = 0; polls < 10 && !key; ++polls) key = piped.console->pollKey();
+    typist.join();
+    EXPECT_EQ(meanwhile, "");
+    EXPECT_EQ(key, Key::character('k'));
     piped.console->writeText("x");
     EXPECT_EQ(piped.transcript(), "   x\n");
 }

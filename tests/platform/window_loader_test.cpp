@@ -59,7 +59,7 @@ TEST(WindowLoader, SaysWhyNoWindowIsPossible) {
     };
     for (const Case& c : cases) {
         const WindowEnvironment environment(c.display, c.wayland, c.driver);
-        const WindowOpening opening = openWindow();
+        const PresenterOpening opening = openWindow();
         EXPECT_FALSE(opening.presenter) << c.name;
         EXPECT_NE(opening.problem.find(c.problem), std::string::npos)
             << c.name << ": " << opening.problem;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/unseen.h"
 #include "base/cp866.h"
 #include "platform/graphics_display.h"
 #include "platform/png_writer.h"
@@ -16,7 +17,7 @@ namespace {
 
 // The start screen on a graphics display without a presenter.
 struct StartScreen : ::testing::Test {
-    GraphicsDisplay display{Presenter{}};
+    GraphicsDisplay display{test::unseen()};
     StartScreen() {
         display.enterGraphicsMode();
         drawMainScreen(display);
@@ -239,7 +240,7 @@ TEST_F(StartScreen, RedrawMenuPanelRestoresThePanelOnly) {
 }
 
 TEST(MainScreen, RedrawMenuPanelClearsExactlyItsRectangle) {
-    GraphicsDisplay display{Presenter{}};
+    GraphicsDisplay display{test::unseen()};
     display.fillBox(0, 0, 639, 479, Colour::lightBlue);
     redrawMenuPanel(display, false);
     for (int y = 0; y < 480; ++y)

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal.h"
 
@@ -35,6 +37,24 @@ struct Pipe {
     Pipe(const Pipe&) = delete;
     Pipe& operator=(const Pipe&) = delete;
 };
+
+// What arrives on `fd` until it holds `wanted`, or whatever came within
+// `limit` when it never does.
+inline std::string readUntil(int fd, std::string_view wanted,
+                             std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    std::string all;
+    std::array<char, 4096> buffer;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (all.find(wanted) == std::string::npos) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        const ReadResult r = readBytes(fd, buffer, static_cast<int>(left.count()));
+        if (r.outcome == ReadOutcome::data) all.append(buffer.data(), r.size);
+        if (r.outcome == ReadOutcome::ended) break;
+    }
+    return all;
+}
 
 // What has arrived on `fd` so far, waiting a little for stragglers.
 inline std::string drain(int fd) {

@@ -3,9 +3,13 @@
 // stage through the screen model's cells and pixels. When the script is used
 // up the display reports the end of input, as a pipe at its end does.
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,7 +52,38 @@ struct ScriptedScreen {
     // long script would keep a whole screen for every key.
     bool keepPresented = false;
     std::vector<ScreenModel> presented;
-    GraphicsDisplay display{presenter()};
+
+    // Plays `keys`; a null entry is a read that finds no key.
+    class Player final : public Presenter {
+    public:
+        explicit Player(ScriptedScreen& owner) : owner_(owner) {}
+        void present(const ScreenModel& screen) override {
+            if (owner_.keepPresented) owner_.presented.push_back(screen);
+        }
+        KeyRead readKey(KeyWait) override {
+            if (owner_.keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
+            const std::optional<Key> key = owner_.keys.front();
+            owner_.keys.pop_front();
+            if (owner_.keys.empty()) owner_.atLastKey = owner_.display.screen();
+            return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
+        }
+        void notify(std::string_view) override {}
+
+    private:
+        ScriptedScreen& owner_;
+    };
+    // F12's pictures go to a folder of the screen's own, removed with it.
+    struct ShotFolder {
+        std::filesystem::path path;
+        ShotFolder() {
+            char name[] = "/tmp/antifleet-shots-XXXXXX";
+            path = ::mkdtemp(name);
+        }
+        ~ShotFolder() { std::filesystem::remove_all(path); }
+        ShotFolder(const ShotFolder&) = delete;
+        ShotFolder& operator=(const ShotFolder&) = delete;
+    } shots;
+    GraphicsDisplay display{std::make_unique<Player>(*this), shots.path};
 
     // The main screen as start-up leaves it.
     ScriptedScreen() {
@@ -63,26 +98,6 @@ struct ScriptedScreen {
     }
 
     const ScreenModel& screen() const { return display.screen(); }
-
-private:
-    void present(const ScreenModel& screen) {
-        if (keepPresented) presented.push_back(screen);
-    }
-    KeyRead readKey() {
-        if (keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
-        const std::optional<Key> key = keys.front();
-        keys.pop_front();
-        if (keys.empty()) atLastKey = display.screen();
-        return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
-    }
-    // The only place that knows the presenter's shape.
-    Presenter presenter() {
-        return Presenter{
-            [this](ScreenModel& screen) { present(screen); },
-            [this](int) { return readKey(); },
-            {},
-        };
-    }
 };
 
 // The characters of `length` cells from (row, column); "?" for a cell without

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <string>
+#include <utility>
 
 #include "base/run_end.h"
 #include "platform/graphics_display.h"
@@ -11,14 +11,13 @@
 #include "screen/main_screen.h"
 
 int main() {
-    std::string problem;
-    std::optional<af::Presenter> presenter =
-        af::openTerminalView(0, 1, af::colourDepthFor(std::getenv("COLORTERM")), problem);
-    if (!presenter) {
-        std::fprintf(stderr, "terminal_view_probe: %s\n", problem.c_str());
+    af::PresenterOpening opening =
+        af::openTerminalView(0, 1, af::colourDepthFor(std::getenv("COLORTERM")));
+    if (!opening.presenter) {
+        std::fprintf(stderr, "terminal_view_probe: %s\n", opening.problem.c_str());
         return 2;
     }
-    af::GraphicsDisplay display(std::move(*presenter));
+    af::GraphicsDisplay display(std::move(opening.presenter));
     display.enterGraphicsMode();
     af::drawMainScreen(display);
     bool clever = false;
