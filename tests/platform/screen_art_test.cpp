@@ -199,6 +199,27 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
     }
 }
 
+// A change that touches no pixel of a cell and joins nothing in it can still
+// decide its art: here a bundle two pixels beside cell (10, 20) decides
+// whether the line leaving the cell on the left is drawn or is only the
+// corner of the bundle above it.
+TEST(ScreenArt, KeptWhereABundleBesideDecidesACorner) {
+    ScreenModel screen;
+    for (const int x : {150, 152, 154, 156}) drawLine(screen, x, 130, x, 146, 15);
+    drawLine(screen, 150, 152, 175, 152, 15);
+    ScreenArt kept;
+    expectKeptAsFresh(screen, kept, "the corner");
+    const CellArt corner = kept.art[cellIndex(10, 20)];
+    screen.dirty.reset();
+    for (const int x : {144, 146, 148, 150}) drawLine(screen, x, 157, x, 170, 14);
+    expectKeptAsFresh(screen, kept, "the bundle beside");
+    EXPECT_NE(kept.art[cellIndex(10, 20)], corner) << "the bundle decides the corner";
+    screen.dirty.reset();
+    fillBox(screen, 144, 157, 150, 170, 0);
+    expectKeptAsFresh(screen, kept, "the bundle gone");
+    EXPECT_EQ(kept.art[cellIndex(10, 20)], corner);
+}
+
 // Random drawings, then small changes one after another: each screen's
 // kept art is its art afresh.
 TEST(ScreenArt, KeptThroughRandomChanges) {
