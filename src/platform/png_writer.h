@@ -12,7 +12,8 @@
 
 namespace af {
 
-// The PNG file's bytes; nothing when the encoder fails (out of memory).
+// The PNG file's bytes; nothing when the encoder fails (out of memory, or
+// no libpng to be loaded: it is opened only here and in readPng).
 std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen);
 
 struct ScreenshotResult {
