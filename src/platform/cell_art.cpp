@@ -115,20 +115,29 @@ std::uint8_t traceColour(const ScreenModel& screen, int x, int y) {
     return pixel == (ink ? text->colour : 0) ? std::uint8_t{0} : pixel;
 }
 
-// The lit pixels of the screen's traces, a bit each (bit x % 8 of the byte of
-// x / 8), with a margin of the reach all round, so that a window reads its
-// rows from it as they are.
-constexpr int bitmapMarginBytes = artReachColumns;
-constexpr int bitmapMarginRows = marginY;
-constexpr int bitmapStride = 96;  // margins, 80 cells and room for a 16-byte read
-constexpr int bitmapRows = screenHeight + 2 * bitmapMarginRows;
-constexpr std::size_t bitmapSize = static_cast<std::size_t>(bitmapStride) * bitmapRows;
-static_assert(bitmapStride >= 2 * bitmapMarginBytes + screenColumns + 8);
+// The lit pixels of the screen's traces, a bit each, kept cell by cell:
+// the 16 rows of a cell are 16 bytes together (bit x % 8 of a row's byte is
+// pixel x), so that what a change or a window reads lies in few cache
+// lines. A margin of the reach all round is never lit, so that a window
+// reads its cells as they are.
+constexpr int bitmapMarginColumns = artReachColumns;
+constexpr int bitmapMarginRows = artReachRows;
+constexpr int bitmapColumns = screenColumns + 2 * bitmapMarginColumns;
+constexpr int bitmapCellRows = screenRows + 2 * bitmapMarginRows;
+constexpr std::size_t bitmapSize =
+    static_cast<std::size_t>(bitmapColumns) * bitmapCellRows * cellHeight;
 
-std::size_t bitmapByte(int x, int y) {
-    return static_cast<std::size_t>((y + bitmapMarginRows) * bitmapStride + bitmapMarginBytes +
-                                    (x >> 3));
+// The first byte of a cell's rows; rows and columns 1-based, the margin
+// beyond.
+std::size_t bitmapCell(int row, int column) {
+    return static_cast<std::size_t>(
+        ((row - 1 + bitmapMarginRows) * bitmapColumns + column - 1 + bitmapMarginColumns) *
+        cellHeight);
 }
+std::size_t bitmapByte(int x, int y) {
+    return bitmapCell((y >> 4) + 1, (x >> 3) + 1) + static_cast<std::size_t>(y & 15);
+}
+static_assert(cellWidth == 8 && cellHeight == 16);
 bool bitmapTest(const std::vector<std::uint8_t>& bits, int x, int y) {
     return (bits[bitmapByte(x, y)] >> (x & 7) & 1) != 0;
 }
@@ -211,13 +220,15 @@ void loadFromScreen(Window& w, const ScreenModel& screen, int row, int column) {
 void loadFromBitmap(Window& w, const ScreenModel& screen, const std::vector<std::uint8_t>& bits,
                     int row, int column) {
     frameWindow(w, screen, row, column);
-    const std::uint8_t* start = bits.data() + bitmapByte(w.originX, w.originY);
-    for (int y = 0; y < windowHeight; ++y) {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        std::memcpy(&low, start + y * bitmapStride, 8);
-        std::memcpy(&high, start + y * bitmapStride + 8, 8);
-        w.lit[static_cast<std::size_t>(y)] = (low | (Bits{high} << 64)) & windowRow;
+    for (int r = 0; r <= 2 * artReachRows; ++r) {
+        std::array<Bits, cellHeight> rows{};
+        for (int c = 0; c <= 2 * artReachColumns; ++c) {
+            const std::uint8_t* cell =
+                bits.data() + bitmapCell(row - artReachRows + r, column - artReachColumns + c);
+            for (int dy = 0; dy < cellHeight; ++dy)
+                rows[static_cast<std::size_t>(dy)] |= Bits{cell[dy]} << (c * cellWidth);
+        }
+        std::copy(rows.begin(), rows.end(), w.lit.begin() + r * cellHeight);
     }
 }
 
@@ -355,9 +366,26 @@ struct ScreenGrid {
     const ScreenModel& screen;
     const std::vector<std::uint8_t>& bits;
     std::vector<std::uint8_t>& marks;
+    int top = screenHeight;  // the box of what was marked
+    int bottom = -1;
+    int left = screenWidth;
+    int right = -1;
     bool lit(int x, int y) const { return onScreen(x, y) && bitmapTest(bits, x, y); }
     bool seen(int x, int y) const { return bitmapTest(marks, x, y); }
-    void see(int x, int y) { bitmapSet(marks, x, y); }
+    void see(int x, int y) {
+        bitmapSet(marks, x, y);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+    }
+    // Takes the marks away again.
+    void unsee() {
+        for (int row = top / cellHeight + 1; row <= bottom / cellHeight + 1 && bottom >= 0; ++row)
+            for (int column = left / cellWidth + 1; column <= right / cellWidth + 1; ++column)
+                std::fill_n(marks.begin() + static_cast<std::ptrdiff_t>(bitmapCell(row, column)),
+                            cellHeight, std::uint8_t{0});
+    }
     std::uint8_t colour(int x, int y) const { return traceColour(screen, x, y); }
     static bool edge(int, int) { return false; }
 };
@@ -396,20 +424,28 @@ std::optional<CellArt> takeBlobs(Window& w) {
 // The same with the screen's blobs found beforehand, in screen pixels: a
 // blob of the window that does not touch its edge is a blob of the screen
 // lying inside that edge, and the other way round.
-std::optional<CellArt> takeBlobs(Window& w, const std::vector<ArtBlob>& blobs) {
+bool insideWindow(const ArtBlob& blob, int originX, int originY) {
+    return blob.left > originX && blob.top > originY && blob.right < originX + windowWidth - 1 &&
+           blob.bottom < originY + windowHeight - 1;
+}
+
+// The art of the cell's blob, if one is centred in it: known without the
+// window's pixels.
+std::optional<CellArt> blobArt(const std::vector<ArtBlob>& blobs, int row, int column) {
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
     const ArtBlob* inCell = nullptr;
-    for (const ArtBlob& blob : blobs) {
-        if (blob.left <= w.originX || blob.top <= w.originY ||
-            blob.right >= w.originX + windowWidth - 1 ||
-            blob.bottom >= w.originY + windowHeight - 1)
-            continue;
-        takeOut(w, blob, w.originX, w.originY);
-        if (blobCentredIn(blob, w.originX + marginX, w.originY + marginY) &&
+    for (const ArtBlob& blob : blobs)
+        if (blobCentredIn(blob, left, top) && insideWindow(blob, left - marginX, top - marginY) &&
             (!inCell || blob.first > inCell->first))
             inCell = &blob;
-    }
     if (inCell) return inCell->art;
     return std::nullopt;
+}
+
+void takeBlobs(Window& w, const std::vector<ArtBlob>& blobs) {
+    for (const ArtBlob& blob : blobs)
+        if (insideWindow(blob, w.originX, w.originY)) takeOut(w, blob, w.originX, w.originY);
 }
 
 // Bits reached from `from` by moving up (towards higher bits) through
@@ -825,39 +861,37 @@ CellSet withinReach(const CellSet& changed) {
 }
 
 bool darkCell(const std::vector<std::uint8_t>& bits, int row, int column) {
-    const int x = (column - 1) * cellWidth;
-    for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
-        if (bits[bitmapByte(x, y)] != 0) return false;
-    return true;
+    const std::uint8_t* cell = bits.data() + bitmapCell(row, column);
+    return std::all_of(cell, cell + cellHeight, [](std::uint8_t b) { return b == 0; });
 }
 
 CellArt keptCellArt(const ScreenArt& kept, const ScreenModel& screen, int row, int column) {
     if (const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)])
         return textArt(*text);
     if (darkCell(kept.lit, row, column)) return {};
+    if (const std::optional<CellArt> blob = blobArt(kept.blobs, row, column)) return *blob;
     Window w;
     loadFromBitmap(w, screen, kept.lit, row, column);
-    if (const std::optional<CellArt> blob = takeBlobs(w, kept.blobs)) return *blob;
+    takeBlobs(w, kept.blobs);
     classify(w);
     return drawnArt(w);
 }
 
 void storeTrace(ScreenArt& kept, int row, int column, const CellTrace& trace) {
     kept.traces[cellIndex(row, column)] = trace;
-    const int x = (column - 1) * cellWidth;
+    std::uint8_t* cell = kept.lit.data() + bitmapCell(row, column);
     for (int dy = 0; dy < cellHeight; ++dy) {
         std::uint8_t bits = 0;
         for (int dx = 0; dx < cellWidth; ++dx)
             if (trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)] != 0)
                 bits |= static_cast<std::uint8_t>(1 << dx);
-        kept.lit[bitmapByte(x, (row - 1) * cellHeight + dy)] = bits;
+        cell[dy] = bits;
     }
 }
 
 // Searches the blobs from every lit pixel of the box (screen pixels, ends
-// included), leaving the marks of the search in `seen`.
-void searchBlobsIn(ScreenArt& kept, const ScreenModel& screen, Point low, Point high) {
-    ScreenGrid grid{screen, kept.lit, kept.seen};
+// included), leaving the marks of the search in the grid.
+void searchBlobsIn(ScreenArt& kept, ScreenGrid& grid, Point low, Point high) {
     for (int y = std::max(0, low.y); y <= std::min(screenHeight - 1, high.y); ++y)
         for (int x = std::max(0, low.x); x <= std::min(screenWidth - 1, high.x); ++x) {
             if (!bitmapTest(kept.lit, x, y) || bitmapTest(kept.seen, x, y)) continue;
@@ -877,8 +911,9 @@ CellSet fillScreenArt(ScreenArt& kept, const ScreenModel& screen) {
     for (int row = 1; row <= screenRows; ++row)
         for (int column = 1; column <= screenColumns; ++column)
             storeTrace(kept, row, column, cellTrace(screen, row, column));
-    searchBlobsIn(kept, screen, {0, 0}, {screenWidth - 1, screenHeight - 1});
-    std::fill(kept.seen.begin(), kept.seen.end(), std::uint8_t{0});
+    ScreenGrid grid{screen, kept.lit, kept.seen};
+    searchBlobsIn(kept, grid, {0, 0}, {screenWidth - 1, screenHeight - 1});
+    grid.unsee();
     for (int row = 1; row <= screenRows; ++row)
         for (int column = 1; column <= screenColumns; ++column)
             kept.art[cellIndex(row, column)] = keptCellArt(kept, screen, row, column);
@@ -894,8 +929,6 @@ CellSet fillScreenArt(ScreenArt& kept, const ScreenModel& screen) {
 void updateBlobs(ScreenArt& kept, const ScreenModel& screen, const CellSet& traceChanged,
                  bool pixelsListed) {
     kept.blobsBefore.clear();
-    int topRow = screenHeight;
-    int bottomRow = -1;
     forEachCell(traceChanged, [&](int row, int column) {
         const Point low{(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1};
         const Point high{column * cellWidth, row * cellHeight};
@@ -910,31 +943,40 @@ void updateBlobs(ScreenArt& kept, const ScreenModel& screen, const CellSet& trac
                 kept.blobs[left++] = blob;
         }
         kept.blobs.resize(left);
-        topRow = std::min(topRow, low.y);
-        bottomRow = std::max(bottomRow, high.y);
     });
+    ScreenGrid grid{screen, kept.lit, kept.seen};
     if (pixelsListed) {
-        for (const int p : kept.changedPixels)
-            searchBlobsIn(kept, screen, {p % screenWidth - 1, p / screenWidth - 1},
-                          {p % screenWidth + 1, p / screenWidth + 1});
+        // The changed pixels come cell by cell: the box of each cell's, and
+        // the pixels beside.
+        std::optional<std::size_t> cell;
+        Point low;
+        Point high;
+        const auto search = [&] {
+            if (cell) searchBlobsIn(kept, grid, {low.x - 1, low.y - 1}, {high.x + 1, high.y + 1});
+        };
+        for (const int p : kept.changedPixels) {
+            const Point at{p % screenWidth, p / screenWidth};
+            const std::size_t in = cellIndex(at.y / cellHeight + 1, at.x / cellWidth + 1);
+            if (cell != in) {
+                search();
+                cell = in;
+                low = high = at;
+            }
+            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+        }
+        search();
     } else {
         forEachCell(traceChanged, [&](int row, int column) {
-            searchBlobsIn(kept, screen, {(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1},
+            searchBlobsIn(kept, grid, {(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1},
                           {column * cellWidth, row * cellHeight});
         });
     }
     for (const ArtBlob& blob : kept.blobsBefore) {
         const Point p{blob.first % screenWidth, blob.first / screenWidth};
-        searchBlobsIn(kept, screen, p, p);
+        searchBlobsIn(kept, grid, p, p);
     }
-    // A search goes less than a blob's side from where it began, and began
-    // at most that far from the cells: its marks go.
-    const int from = std::max(0, topRow - 2 * maxBlobSide);
-    const int to = std::min(screenHeight - 1, bottomRow + 2 * maxBlobSide);
-    std::fill(
-        kept.seen.begin() + static_cast<std::ptrdiff_t>(bitmapByte(0, from) - bitmapMarginBytes),
-        kept.seen.begin() + static_cast<std::ptrdiff_t>(bitmapByte(0, to + 1) - bitmapMarginBytes),
-        std::uint8_t{0});
+    grid.unsee();
 }
 
 struct Box {
@@ -1012,8 +1054,8 @@ Groups changedGroups(ScreenArt& kept, const CellSet& traceChanged) {
     };
     // 16 pixels from x on (off the screen none is lit).
     const auto pixelsFrom = [](const std::vector<std::uint8_t>& bits, int x, int y) {
-        const std::size_t i = bitmapByte(x, y);
-        return static_cast<unsigned>(bits[i] | bits[i + 1] << 8) >> (x & 7);
+        return static_cast<unsigned>(bits[bitmapByte(x, y)] | bits[bitmapByte(x + 8, y)] << 8) >>
+               (x & 7);
     };
     std::vector<int>& stack = kept.stack;
     const auto visit = [&](int x, int y) {
@@ -1173,9 +1215,9 @@ CellSet updateScreenArt(ScreenArt& kept, const ScreenModel& screen, const CellSe
             for (const std::optional<std::size_t>& centre : groups.items[g].centres)
                 if (centre) worked.set(*centre);
         forEachCell(traceChanged, [&](int row, int column) {
-            const int y = (row - 1) * cellHeight;
-            for (int dy = 0; dy < cellHeight; ++dy)
-                kept.litBefore[bitmapByte((column - 1) * cellWidth, y + dy)] = 0;
+            std::fill_n(
+                kept.litBefore.begin() + static_cast<std::ptrdiff_t>(bitmapCell(row, column)),
+                cellHeight, std::uint8_t{0});
         });
     }
     forEachCell(worked, [&](int row, int column) {
