@@ -129,23 +129,6 @@ ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms, const sigse
     return {ReadOutcome::ended, 0};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd writable{fd, POLLOUT, 0};
-            if (::poll(&writable, 1, -1) < 0 && errno != EINTR) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 TerminalModes::TerminalModes() {
     assert(!restoreRecord.inUse && "one TerminalModes at a time");
     const SignalsHeld held;

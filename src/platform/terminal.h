@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/write_all.h"
+
 namespace af {
 
 bool isTerminal(int fd);
@@ -36,11 +38,6 @@ struct ReadResult {
 // otherwise can break it and only it.
 ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms,
                      const sigset_t* waitMask = nullptr);
-
-// Writes all of `bytes`, resuming after partial writes and signals. False
-// when the output refuses them (a closed pipe, a full disk): there is no one
-// left to tell.
-bool writeAll(int fd, std::string_view bytes);
 
 // Holds the terminal in the program's modes and puts it back on every way
 // out: destruction (so also exceptions unwinding through main) and SIGINT,
