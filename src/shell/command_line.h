@@ -1,7 +1,9 @@
 #pragma once
 // The command tail: trimmed, a-z upper-cased, split at its last space into
-// the fleet file name and the result name.
+// the fleet file name and the result name; or "--edit FILE", the editor
+// opened on a fleet file.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,9 @@ struct CommandLine {
     std::string fleetFileName;
     std::string resultName;
     bool rejected = false;  // "Unknown command line"; the run still goes on
+    // --edit FILE: interactive (commandLine stays empty) with the fleet file
+    // read first. The name is kept as given; its lookup ignores case anyway.
+    std::optional<std::string> editFileName;
 };
 
 CommandLine splitCommandLine(std::string_view tail);

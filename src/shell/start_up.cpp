@@ -28,6 +28,8 @@ int stopFatally(Display& display, const std::string& message) {
 
 EditorExit runFleetEditor(Program& program, Display& display) {
     drawMainScreen(display);
+    // Empty at an ordinary start; a fleet read with --edit shows here.
+    showStoredValues(program, display);
     EditorHooks hooks;
     hooks.saveFleet = saveFleetFile;
     return runEditor(program, display, hooks);
@@ -42,6 +44,12 @@ void startUp(Program& program, Display& display, const CommandLine& words,
 
     if (program.commandLine.empty()) {
         assert(runInteractive && "interactive mode needs its stage");
+        if (words.editFileName) {
+            // Read as a command-line run reads it, with the same stops; what
+            // it says about the file is cleared with the screen below.
+            program.fleetFileName = *words.editFileName;
+            readFleetFile(program, display);
+        }
         display.clearScreen();
         display.enterGraphicsMode();
         if (runInteractive(program, display) == EditorExit::quit) {

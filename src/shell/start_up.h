@@ -18,16 +18,16 @@ namespace af {
 // or Alt+Q.
 using InteractiveStage = std::function<EditorExit(Program&, Display&)>;
 
-// The real interactive stage: the main screen, then the editor with Alt+S
-// saving the fleet file.
+// The real interactive stage: the main screen with the values already stored
+// in their cells, then the editor with Alt+S saving the fleet file.
 EditorExit runFleetEditor(Program& program, Display& display);
 
 // Gives the program its start values and runs the stages in their order:
-// the editor (interactive, empty command line; needs `runInteractive`) or the
-// fleet file, then the design dialogue, the anti-ship file and endRun. A
-// rejected command line is reported and the run goes on in command-line mode.
-// Alt+Q in the editor goes straight to endRun. A stop from the middle of a
-// stage leaves by RunEnded or FatalError.
+// the editor (interactive, empty command line; needs `runInteractive`, and
+// after --edit FILE starts from that fleet file) or the fleet file, then the design dialogue, the
+// anti-ship file and endRun. A rejected command line is reported and the run goes on in
+// command-line mode. Alt+Q in the editor goes straight to endRun. A stop from the middle of a stage
+// leaves by RunEnded or FatalError.
 void startUp(Program& program, Display& display, const CommandLine& words,
              const InteractiveStage& runInteractive);
 
