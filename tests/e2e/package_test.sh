@@ -4,7 +4,7 @@
 # desktop-file-validate on its menu entry.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-root=$(cd "$(dirname "$0")/../.." && pwd)
+root=$(cd "$fixtures/../../.." && pwd)
 
 for tool in cmake cpack ninja dpkg-deb lintian desktop-file-validate; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
