@@ -17,7 +17,7 @@ constexpr std::size_t nameLimit = 8;
 
 }  // namespace
 
-void readFleetFile(Program& program, Display& display) {
+bool readFleetFile(Program& program, Display& display) {
     const std::string bytes = readWholeFile(findIgnoringCase(program.fleetFileName));
     const std::optional<FleetFileContent> content = parseFleetFile(bytes);
     if (!content) throw FatalError("Input past end of file");
@@ -27,7 +27,9 @@ void readFleetFile(Program& program, Display& display) {
     if (content->records > static_cast<std::size_t>(fleetRows)) {
         display.writeLine("Only the first 19 ships of the fleet file are used");
         display.waitForKey();
+        return true;
     }
+    return false;
 }
 
 void saveFleetFile(const Program& program, Display& display) {

@@ -1,5 +1,6 @@
 #include "fleet/editor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -91,11 +92,53 @@ void moveToShip(Display& display, EditorCursor& cursor, int row) {
     drawMarker(display, cursor.row, markerColour);
 }
 
+// The fleet file's form of a number: numberToText without its sign blank.
+std::string storedText(float value) {
+    std::string text = numberToText(value);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+void showCell(Display& display, const EditorCursor& at, std::string_view text) {
+    if (text.empty()) return;
+    const FieldLayout& layout = fieldLayout(at.field);
+    display.moveCursor(cellRow(at), layout.cellColumn);
+    display.writeText(cellText(text, layout.maxLength));
+}
+
 bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
 
 }  // namespace
+
+std::string cellText(std::string_view text, int width) {
+    // Code page 866 has no "»" (its 0xAF is the letter "п", which would read
+    // as part of a name); ">" is the nearest sign for "it goes on".
+    constexpr char cutMark = '>';
+    if (width <= 0) return {};
+    if (static_cast<int>(text.size()) <= width) return std::string(text);
+    std::string shown(text.substr(0, static_cast<std::size_t>(width)));
+    shown.back() = cutMark;
+    return shown;
+}
+
+void showStoredValues(const Program& program, Display& display) {
+    display.setColour(typedColour);
+    for (int order = 1; order <= 4; ++order) {
+        const float value = techLevel(program.own, order);
+        if (isEntered(value)) showCell(display, EditorCursor{order, 1, {}}, storedText(value));
+    }
+    for (int row = 1; row <= fleetRows; ++row) {
+        const EnemyShip& ship = program.enemies.row(row);
+        showCell(display, EditorCursor{nameField, row, {}}, ship.name);
+        for (int c = 1; c <= enemyColumns; ++c) {
+            const float value = column(ship, c);
+            if (isEntered(value))
+                showCell(display, EditorCursor{nameField + c, row, {}}, storedText(value));
+        }
+    }
+}
 
 // One pass per poll, the steps in this order: each step sees the key of the
 // poll and the cursor as the steps before it left it (Enter that stores the
