@@ -66,11 +66,13 @@ public:
     }
 
     void present(const ScreenModel& screen) override {
+        constexpr int cellWidth = screenWidth / screenColumns;
         constexpr int cellHeight = screenHeight / screenRows;
         if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
-        for (const RowRun& run : changedRowRuns(screen.dirty))
-            update(window, screen.pixels.data(), (run.firstRow - 1) * cellHeight,
-                   run.rowCount * cellHeight);
+        for (const CellBlock& block : changedBlocks(screen.dirty))
+            update(window, screen.pixels.data(), (block.firstColumn - 1) * cellWidth,
+                   (block.firstRow - 1) * cellHeight, block.columnCount * cellWidth,
+                   block.rowCount * cellHeight);
         show(window);
     }
 

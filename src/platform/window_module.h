@@ -41,10 +41,10 @@ int antifleet_window_interface() noexcept;
 // to `size` bytes).
 AntifleetWindow* antifleet_window_open(const AntifleetWindowIcon* icons, int iconCount,
                                        char* problem, std::size_t size) noexcept;
-// Takes screen lines firstLine to firstLine + lineCount - 1 of `pixels`
+// Takes the rectangle of width x height screen pixels at (x, y) of `pixels`
 // (the 640x480 colour numbers of the screen model) into the picture.
-void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int firstLine,
-                             int lineCount) noexcept;
+void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int x, int y,
+                             int width, int height) noexcept;
 // Shows the picture as it now stands.
 void antifleet_window_show(AntifleetWindow* window) noexcept;
 // Waits at most timeout_ms (-1: without end) for the next key; an af::WindowRead.

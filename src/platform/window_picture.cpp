@@ -10,11 +10,11 @@
 namespace af {
 namespace {
 
-// The first target row (from the top of the place) whose nearest picture
-// line is `line` or below.
-int firstRowOf(int line, int placeHeight) {
-    return static_cast<int>((static_cast<long long>(line) * placeHeight + screenHeight - 1) /
-                            screenHeight);
+// The first of the place's target pixels (counted from its edge, out of
+// `placeSize`) whose nearest screen pixel is `pixel` (out of `screenSize`)
+// or beyond.
+long long firstTargetOf(int pixel, int placeSize, int screenSize) {
+    return (static_cast<long long>(pixel) * placeSize + screenSize - 1) / screenSize;
 }
 
 // One pixel value stored in the target's own byte order. A 3-byte pixel
@@ -48,20 +48,25 @@ void drawRow(const std::uint8_t* line, const std::vector<int>& sourceColumns,
 
 }  // namespace
 
-PixelRect drawPictureLines(const std::uint8_t* picture, int firstLine, int endLine,
-                           const PixelRect& place, PixelTarget& target) {
-    firstLine = std::max(firstLine, 0);
-    endLine = std::min(endLine, screenHeight);
-    if (firstLine >= endLine || place.width <= 0 || place.height <= 0 || !target.pixels ||
+PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, const PixelRect& place,
+                      PixelTarget& target) {
+    const int x0 = std::max(source.x, 0);
+    const int y0 = std::max(source.y, 0);
+    const int x1 = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(source.x) + source.width, 0, screenWidth));
+    const int y1 = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(source.y) + source.height, 0, screenHeight));
+    if (x0 >= x1 || y0 >= y1 || place.width <= 0 || place.height <= 0 || !target.pixels ||
         target.bytesPerPixel < 1 || target.bytesPerPixel > 4)
         return {};
-    // The target's columns and rows of the place that lie on the target.
-    const int left = std::max(place.x, 0);
-    const int right = static_cast<int>(
-        std::min<long long>(static_cast<long long>(place.x) + place.width, target.width));
-    const int top = std::max(place.y + firstRowOf(firstLine, place.height), 0);
-    const int bottom = static_cast<int>(std::min<long long>(
-        static_cast<long long>(place.y) + firstRowOf(endLine, place.height), target.height));
+    // The target's pixels showing the source part, cut to the target.
+    const auto cut = [](long long value, int size) {
+        return static_cast<int>(std::clamp<long long>(value, 0, size));
+    };
+    const int left = cut(place.x + firstTargetOf(x0, place.width, screenWidth), target.width);
+    const int right = cut(place.x + firstTargetOf(x1, place.width, screenWidth), target.width);
+    const int top = cut(place.y + firstTargetOf(y0, place.height, screenHeight), target.height);
+    const int bottom = cut(place.y + firstTargetOf(y1, place.height, screenHeight), target.height);
     if (left >= right || top >= bottom) return {};
 
     std::vector<int> sourceColumns(static_cast<std::size_t>(right - left));
@@ -81,19 +86,19 @@ PixelRect drawPictureLines(const std::uint8_t* picture, int firstLine, int endLi
             std::memcpy(out, drawn, rowBytes);
             continue;
         }
-        const std::uint8_t* source = picture + static_cast<std::size_t>(line) * screenWidth;
+        const std::uint8_t* from = picture + static_cast<std::size_t>(line) * screenWidth;
         switch (target.bytesPerPixel) {
             case 1:
-                drawRow<1>(source, sourceColumns, target.colours, out);
+                drawRow<1>(from, sourceColumns, target.colours, out);
                 break;
             case 2:
-                drawRow<2>(source, sourceColumns, target.colours, out);
+                drawRow<2>(from, sourceColumns, target.colours, out);
                 break;
             case 3:
-                drawRow<3>(source, sourceColumns, target.colours, out);
+                drawRow<3>(from, sourceColumns, target.colours, out);
                 break;
             case 4:
-                drawRow<4>(source, sourceColumns, target.colours, out);
+                drawRow<4>(from, sourceColumns, target.colours, out);
                 break;
         }
         drawn = out;

@@ -23,10 +23,11 @@ struct PixelTarget {
     std::array<std::uint32_t, paletteSize> colours{};
 };
 
-// Draws lines firstLine to endLine - 1 of `picture` (screenWidth x
-// screenHeight colour numbers) at `place` of the target, cut to the target;
-// gives the part of the target drawn, empty when nothing was.
-PixelRect drawPictureLines(const std::uint8_t* picture, int firstLine, int endLine,
-                           const PixelRect& place, PixelTarget& target);
+// Draws the part `source` (in screen pixels) of `picture` (screenWidth x
+// screenHeight colour numbers) shown at `place` of the target: every target
+// pixel whose nearest screen pixel lies in it, cut to the target. Gives the
+// part of the target drawn, empty when nothing was.
+PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, const PixelRect& place,
+                      PixelTarget& target);
 
 }  // namespace af

@@ -33,41 +33,66 @@ TEST(WindowPicture, EveryTargetPixelIsItsNearestScreenPixel) {
         const char* name;
         int width, height, bytesPerPixel;
         PixelRect place;
-        int firstLine, endLine;
+        PixelRect source;
         PixelRect drawn;
         int times, over;  // the scale as a fraction
     };
+    const PixelRect all{0, 0, screenWidth, screenHeight};
     const Case cases[] = {
-        {"2x, all", 1280, 960, 4, {0, 0, 1280, 960}, 0, 480, {0, 0, 1280, 960}, 2, 1},
-        {"2x, one row of cells", 1280, 960, 4, {0, 0, 1280, 960}, 16, 32, {0, 32, 1280, 32}, 2, 1},
+        {"2x, all", 1280, 960, 4, {0, 0, 1280, 960}, all, {0, 0, 1280, 960}, 2, 1},
+        {"2x, a row of cells",
+         1280,
+         960,
+         4,
+         {0, 0, 1280, 960},
+         {0, 16, 640, 16},
+         {0, 32, 1280, 32},
+         2,
+         1},
+        {"2x, one cell",
+         1280,
+         960,
+         4,
+         {0, 0, 1280, 960},
+         {312, 144, 8, 16},
+         {624, 288, 16, 32},
+         2,
+         1},
         {"2x letterboxed, rows 2 and 3",
          1400,
          1000,
          4,
          {60, 20, 1280, 960},
-         16,
-         48,
+         {0, 16, 640, 32},
          {60, 52, 1280, 64},
          2,
          1},
-        {"1x", 700, 500, 4, {30, 10, 640, 480}, 464, 480, {30, 474, 640, 16}, 1, 1},
+        {"1x", 700, 500, 4, {30, 10, 640, 480}, {0, 464, 640, 16}, {30, 474, 640, 16}, 1, 1},
         {"3x, the last line",
          1920,
          1440,
          4,
          {0, 0, 1920, 1440},
-         479,
-         480,
+         {0, 479, 640, 1},
          {0, 1437, 1920, 3},
          3,
          1},
-        {"half size", 320, 240, 4, {0, 0, 320, 240}, 0, 480, {0, 0, 320, 240}, 1, 2},
-        {"16-bit pixels", 1280, 960, 2, {0, 0, 1280, 960}, 100, 120, {0, 200, 1280, 40}, 2, 1},
-        {"24-bit pixels", 640, 480, 3, {0, 0, 640, 480}, 0, 480, {0, 0, 640, 480}, 1, 1},
-        {"8-bit pixels", 1280, 960, 1, {0, 0, 1280, 960}, 0, 16, {0, 0, 1280, 32}, 2, 1},
-        {"cut to the target", 600, 400, 4, {-20, -40, 640, 480}, 0, 480, {0, 0, 600, 400}, 1, 1},
-        {"lines beyond the screen", 640, 480, 4, {0, 0, 640, 480}, -5, 900, {0, 0, 640, 480}, 1, 1},
-        {"no lines", 640, 480, 4, {0, 0, 640, 480}, 10, 10, {}, 1, 1},
+        {"half size", 320, 240, 4, {0, 0, 320, 240}, all, {0, 0, 320, 240}, 1, 2},
+        {"half size, one cell", 320, 240, 4, {0, 0, 320, 240}, {9, 16, 8, 16}, {5, 8, 4, 8}, 1, 2},
+        {"16-bit pixels",
+         1280,
+         960,
+         2,
+         {0, 0, 1280, 960},
+         {0, 100, 640, 20},
+         {0, 200, 1280, 40},
+         2,
+         1},
+        {"24-bit pixels", 640, 480, 3, {0, 0, 640, 480}, all, {0, 0, 640, 480}, 1, 1},
+        {"8-bit pixels", 1280, 960, 1, {0, 0, 1280, 960}, {0, 0, 640, 16}, {0, 0, 1280, 32}, 2, 1},
+        {"cut to the target", 600, 400, 4, {-20, -40, 640, 480}, all, {0, 0, 600, 400}, 1, 1},
+        {"beyond the screen", 640, 480, 4, {0, 0, 640, 480}, {-5, -5, 900, 900}, all, 1, 1},
+        {"nothing", 640, 480, 4, {0, 0, 640, 480}, {10, 10, 0, 5}, {}, 1, 1},
     };
     const std::vector<std::uint8_t> picture = pattern();
     constexpr std::uint8_t untouched = 0xEE;
@@ -80,8 +105,7 @@ TEST(WindowPicture, EveryTargetPixelIsItsNearestScreenPixel) {
         for (std::size_t i = 0; i < paletteSize; ++i)
             target.colours[i] = (0x01020304u * static_cast<std::uint32_t>(i + 1)) & mask;
 
-        const PixelRect drawn =
-            drawPictureLines(picture.data(), c.firstLine, c.endLine, c.place, target);
+        const PixelRect drawn = drawPicture(picture.data(), c.source, c.place, target);
         EXPECT_EQ(drawn, c.drawn) << c.name << ": drew " << drawn.width << "x" << drawn.height
                                   << "+" << drawn.x << "+" << drawn.y;
         int wrong = 0;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen_model.h"
@@ -59,11 +60,6 @@ static_assert(sdlModCaps == KMOD_CAPS);
 
 constexpr char windowTitle[] = "Программа расчёта антифлота";
 
-struct LineBand {
-    int first = 0;
-    int end = 0;
-};
-
 struct SdlWindow {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
@@ -71,8 +67,9 @@ struct SdlWindow {
     // expose.
     std::vector<std::uint8_t> picture =
         std::vector<std::uint8_t>(static_cast<std::size_t>(screenWidth) * screenHeight, 0);
-    // Lines given since the window last showed the picture.
-    std::vector<LineBand> changed;
+    // The parts given since the window last showed the picture, in screen
+    // pixels.
+    std::vector<PixelRect> changed;
     // The surface lost what it showed (a new size, an expose, a new surface).
     bool redrawAll = true;
     int surfaceWidth = 0;
@@ -89,8 +86,8 @@ struct SdlWindow {
     }
 };
 
-// Puts what changed on the screen: the bands of changed lines, or all of it
-// when the surface lost its picture. Nothing to do costs nothing.
+// Puts what changed on the screen: the parts given since, or all of it when
+// the surface lost its picture. Nothing to do costs nothing.
 void show(SdlWindow& w) {
     if (!w.redrawAll && w.changed.empty()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
@@ -113,12 +110,19 @@ void show(SdlWindow& w) {
     const PixelRect place = letterbox(surface->w, surface->h);
     std::vector<SDL_Rect> rects;
     if (w.redrawAll) {
-        SDL_FillRect(surface, nullptr, target.colours[0]);
-        drawPictureLines(w.picture.data(), 0, screenHeight, place, target);
+        // Black around the picture; the picture covers the rest.
+        const int below = place.y + place.height;
+        const int right = place.x + place.width;
+        const SDL_Rect border[] = {{0, 0, surface->w, place.y},
+                                   {0, below, surface->w, surface->h - below},
+                                   {0, place.y, place.x, place.height},
+                                   {right, place.y, surface->w - right, place.height}};
+        for (const SDL_Rect& part : border)
+            if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, target.colours[0]);
+        drawPicture(w.picture.data(), {0, 0, screenWidth, screenHeight}, place, target);
     } else {
-        for (const LineBand& band : w.changed) {
-            const PixelRect drawn =
-                drawPictureLines(w.picture.data(), band.first, band.end, place, target);
+        for (const PixelRect& part : w.changed) {
+            const PixelRect drawn = drawPicture(w.picture.data(), part, place, target);
             if (drawn.width > 0 && drawn.height > 0)
                 rects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
         }
@@ -190,16 +194,23 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     return {};
 }
 
-void update(SdlWindow& w, const std::uint8_t* pixels, int firstLine, int lineCount) {
-    const int first = std::clamp(firstLine, 0, screenHeight);
-    const auto end = static_cast<int>(std::clamp(static_cast<long long>(firstLine) + lineCount,
-                                                 static_cast<long long>(first),
-                                                 static_cast<long long>(screenHeight)));
-    if (first == end) return;
-    const std::size_t from = static_cast<std::size_t>(first) * screenWidth;
-    const std::size_t to = static_cast<std::size_t>(end) * screenWidth;
-    std::copy(pixels + from, pixels + to, w.picture.begin() + static_cast<std::ptrdiff_t>(from));
-    w.changed.push_back({first, end});
+void update(SdlWindow& w, const std::uint8_t* pixels, int x, int y, int width, int height) {
+    const auto cut = [](int from, int size, int screenSize) {
+        const int first = std::clamp(from, 0, screenSize);
+        const auto end = static_cast<int>(std::clamp(static_cast<long long>(from) + size,
+                                                     static_cast<long long>(first),
+                                                     static_cast<long long>(screenSize)));
+        return std::pair{first, end};
+    };
+    const auto [x0, x1] = cut(x, width, screenWidth);
+    const auto [y0, y1] = cut(y, height, screenHeight);
+    if (x0 == x1 || y0 == y1) return;
+    for (int line = y0; line < y1; ++line) {
+        const std::size_t at = static_cast<std::size_t>(line) * screenWidth;
+        std::copy(pixels + at + x0, pixels + at + x1,
+                  w.picture.begin() + static_cast<std::ptrdiff_t>(at + x0));
+    }
+    w.changed.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 void toggleFullScreen(SdlWindow& w) {
@@ -351,13 +362,13 @@ ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(const AntifleetWindowIco
 }
 
 ANTIFLEET_EXPORT void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels,
-                                              int firstLine, int lineCount) noexcept {
+                                              int x, int y, int width, int height) noexcept {
     if (!window || !pixels) return;
     try {
-        af::update(window->sdl, pixels, firstLine, lineCount);
+        af::update(window->sdl, pixels, x, y, width, height);
     } catch (const std::exception&) {
-        // Out of memory for the list of changed lines: the next expose or
-        // change redraws.
+        // Out of memory for the list of changed parts: shown whole the next
+        // time.
         window->sdl.redrawAll = true;
     }
 }
