@@ -162,9 +162,6 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    // The window surface as plain memory, never an OpenGL texture; the
-    // environment variable may still ask for one.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlProblem("SDL cannot start its video");
     w.videoStarted = true;
     // Without a display SDL falls back to drivers that open invisible windows.
@@ -174,6 +171,11 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
         return "SDL found no display to open a window on (its video driver is \"" +
                std::string(name) + "\")";
     }
+    // On X11 the window surface is plain memory that the server takes
+    // through shared memory, never an OpenGL texture (the environment
+    // variable may still ask for one). Wayland has no such surface in SDL 2
+    // and keeps SDL's texture.
+    if (name == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     SDL_Rect usable{};
     const int scale =
