@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The SDL2 window on a private X server: its picture at whole scales, keys
-# from real key events, and closing it. window_probe stands in for the
+# The SDL2 window on a private X server: its title, icon and smallest size,
+# its picture at whole scales, keys from real key events under three
+# layouts, paste, and closing it. window_probe stands in for the
 # program (it sits next to the binary in the build tree); the same steps
 # drive the program itself when it is started with ANTIFLEET_DISPLAY=window
 # in the probe's place (tests/e2e/xvfb.sh has the helpers).
