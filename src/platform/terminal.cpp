@@ -177,9 +177,11 @@ void installHandlers() {
         } else {
             action.sa_handler = restoreAndResignal;
         }
-        // A stop and a continue must not fail a system call (a file being
-        // written); the wait for keys ends through wakeFd all the same.
-        if (signal == SIGTSTP || signal == SIGCONT) action.sa_flags = SA_RESTART;
+        // The stop fails no system call: the continue that follows it comes
+        // in before a restarted call goes on. The continue itself breaks a
+        // read the program was stopped in (a read in the background stops
+        // it), so that its wait for keys ends for the redraw.
+        if (signal == SIGTSTP) action.sa_flags = SA_RESTART;
         struct sigaction& previous = restoreRecord.previous[i];
         restoreRecord.handled[i] = false;
         if (::sigaction(signal, nullptr, &previous) != 0) continue;

@@ -42,14 +42,16 @@ wait_state() {
 shell() {
     pane=$1
     tm new-session -d -s "$pane" -x 100 -y 35 -c "$work" \
-        "env -i HOME='$work' PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' $2"
+        "env -i HOME='$work' HISTFILE=/dev/null PATH=/usr/bin:/bin TERM=screen LANG=C.UTF-8 PS1='$ ' $2"
     wait_for '$' || fail "$pane: no prompt"
 }
 type_line() { tm send-keys -t "$pane" -l "$1"; tm send-keys -t "$pane" Enter; }
 
 # --- The terminal view, stopped and brought back under bash.
 shell view "bash --norc --noprofile -i"
-type_line "stty -a >before; ANTIFLEET_DISPLAY=terminal '$binary'; stty -a >after; echo ended"
+# Alone on its line: a stopped job's line does not go on with it.
+type_line "stty -a >before"
+type_line "ANTIFLEET_DISPLAY=terminal '$binary'"
 wait_for "Ваши техи" || fail "the main screen never showed"
 tm send-keys -t view C-z
 wait_for "Stopped" || fail "Ctrl-Z did not stop the program"
@@ -68,10 +70,22 @@ tm send-keys -t view M-i
 wait_for $'\e[32m●' -e || fail "Alt+I after fg did not turn the lamp green"
 tm send-keys -t view 5
 wait_for "║D5 " || fail "a digit typed after fg did not show in its cell"
+# Sent on in the background it leaves the shell's screen alone, and stops
+# again when it reads there; fg brings the picture back without a key.
+tm send-keys -t view C-z
+wait_for "Stopped" || fail "the second Ctrl-Z did not stop the program"
+type_line "clear; bg"
+wait_state '#{alternate_on}' 0 || fail "the alternate screen came back in the background"
+type_line "echo shell here"
+wait_for "shell here" || fail "the shell did not run a command beside the background job"
+type_line fg
+wait_for "Ваши техи" || fail "the picture did not come back after bg and fg"
 tm send-keys -t view M-q
 wait_for "File not found - forecast.txt" || fail "Alt+Q did not end the run"
 tm send-keys -t view Enter
-wait_for "ended" || fail "the program did not end"
+wait_state '#{alternate_on}' 0 || fail "the program did not end"
+type_line 'stty -a >after; echo "at ""the end"'
+wait_for "at the end" || fail "no shell after the program"
 cmp -s "$work/before" "$work/after" || fail "the terminal's settings changed: $(diff "$work/before" "$work/after")"
 
 # --- A command-line run, stopped while an answer is typed.
