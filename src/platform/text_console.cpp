@@ -199,9 +199,9 @@ void TextConsole::placeTypingCursor() {
     if (typing_) {
         const CellPosition at{std::clamp(typing_->row, 1, size_.rows),
                               std::clamp(typing_->column, 1, size_.columns)};
-        if (cursorAway_ || !(at == cursor_)) {
+        if (cursorAway_ || at != cursor_) {
             appendMove(output_, at);
-            cursorAway_ = !(at == cursor_);
+            cursorAway_ = at != cursor_;
         }
         if (!cursorShown_) output_ += "\x1b[?25h";
         cursorShown_ = true;
