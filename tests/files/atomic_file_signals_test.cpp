@@ -59,11 +59,12 @@ TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
             setrlimit(RLIMIT_CORE, &noCore);
             for (;;) replaceFile("RESULT.anf", newer);
         }
-        // Sent while the temporary file is there.
+        // Sent while the temporary file is there (or was a moment ago).
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!temporaryFileThere() && std::chrono::steady_clock::now() < limit)
+        bool seen = false;
+        while (!(seen = temporaryFileThere()) && std::chrono::steady_clock::now() < limit)
             std::this_thread::yield();
-        if (!temporaryFileThere()) {
+        if (!seen) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
             FAIL() << c.name << ": the child never wrote";
