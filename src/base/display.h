@@ -18,6 +18,7 @@ namespace af {
 struct CellPosition {
     int row = 1;
     int column = 1;
+    friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
 class Display {
@@ -71,6 +72,12 @@ public:
 
     // Capability: true on the 640x480 graphics screen.
     virtual bool graphics() const = 0;
+
+    // Where the next typed character will appear while the player types (a
+    // cell's text, a prompt's answer); none while nothing is typed. A display
+    // on a terminal shows the terminal's own cursor there from its next wait
+    // for a key on; the screen itself does not change.
+    virtual void showTypingCursor(std::optional<CellPosition>) {}
 };
 
 }  // namespace af

@@ -1,6 +1,7 @@
 #include "files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,25 @@ bool namesAFile(const std::string& path) {
 
 constexpr std::size_t maxFileBytes = 64u << 20;
 
+// While the temporary file exists, the signals that end the program wait,
+// and so does a stop (a stopped program may be killed): a run ended by one
+// leaves no temporary file behind. They come once it is renamed or removed.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&set, s);
+        ::pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 }  // namespace
 
 void replaceFile(const std::string& path, std::string_view bytes) {
@@ -38,6 +58,8 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string temp = folder + ".af.XXXXXX";
 
+    // Until the rename, or the removal that comes before fail() throws.
+    const EndingSignalsHeld held;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(errno, FileAction::write, path);
 

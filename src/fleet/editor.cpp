@@ -49,6 +49,12 @@ void nextField(Display& display, EditorCursor& cursor) {
     cursor.editText.clear();
 }
 
+// Where the next typed character goes: the current cell after its text.
+CellPosition typingPosition(const EditorCursor& cursor) {
+    return {cellRow(cursor),
+            fieldLayout(cursor.field).cellColumn + static_cast<int>(cursor.editText.size())};
+}
+
 void typeCharacter(Display& display, EditorCursor& cursor, char ch) {
     display.moveCursor(cellRow(cursor), fieldLayout(cursor.field).cellColumn +
                                             static_cast<int>(cursor.editText.size()));
@@ -146,7 +152,12 @@ void showStoredValues(const Program& program, Display& display) {
 EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks) {
     EditorCursor cursor;
     std::optional<int> redHeading;  // none until the first pass
+    // What the editor opens has its own typing, or none.
+    const auto leaveTyping = [&display] { display.showTypingCursor(std::nullopt); };
     for (;;) {
+        // As the last pass left the cell: a poll that waits follows a pass
+        // without a key, which changed nothing.
+        display.showTypingCursor(typingPosition(cursor));
         const std::optional<Key> key = display.pollKey();
 
         if (ownTechsStored(program.own) && !inTable(cursor)) cursor.field = nameField;
@@ -188,11 +199,23 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
             nextField(display, cursor);
         }
 
-        if (pressed(key, Key::esc.ch)) return EditorExit::design;
+        if (pressed(key, Key::esc.ch)) {
+            leaveTyping();
+            return EditorExit::design;
+        }
 
-        if (pressed(key, Scan::altA)) showAdvancedOptions(program, display);
-        if (pressed(key, Scan::altH)) showHelp(program, display);
-        if (pressed(key, Scan::altQ)) return EditorExit::quit;
+        if (pressed(key, Scan::altA)) {
+            leaveTyping();
+            showAdvancedOptions(program, display);
+        }
+        if (pressed(key, Scan::altH)) {
+            leaveTyping();
+            showHelp(program, display);
+        }
+        if (pressed(key, Scan::altQ)) {
+            leaveTyping();
+            return EditorExit::quit;
+        }
 
         if (pressed(key, Scan::altI)) {
             program.settings.clever = !program.settings.clever;
@@ -200,6 +223,7 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         }
 
         if (pressed(key, Scan::altS)) {
+            leaveTyping();
             if (hooks.saveFleet) hooks.saveFleet(program, display);
             display.moveCursor(28, 34);
             display.writeLine(std::string(35, ' '));

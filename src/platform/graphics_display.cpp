@@ -60,7 +60,12 @@ void GraphicsDisplay::fillArea(int x, int y, Colour colour) {
 }
 
 void GraphicsDisplay::presentChanges() {
-    if (screen_.dirty.none()) return;
+    bool present = screen_.dirty.any();
+    if (typing_ != presenterTyping_) {
+        presenterTyping_ = typing_;
+        if (presenter_->showTypingCursor(typing_)) present = true;
+    }
+    if (!present) return;
     presenter_->present(screen_);
     screen_.dirty.reset();
 }

@@ -37,6 +37,11 @@ public:
     // Told what became of an F12 screenshot (the file's name, or why it
     // failed).
     virtual void notify(std::string_view message) = 0;
+    // Told where the next typed character will appear (none: nothing is
+    // typed) when that changes. A presenter that shows a cursor of its own
+    // returns true and shows it with the present that follows, which then
+    // comes even when no cell changed.
+    virtual bool showTypingCursor(std::optional<CellPosition>) { return false; }
 };
 
 // A presenter that could be opened, or why none could.
@@ -86,6 +91,8 @@ public:
 
     bool graphics() const override { return true; }
 
+    void showTypingCursor(std::optional<CellPosition> at) override { typing_ = at; }
+
     const ScreenModel& screen() const { return screen_; }
 
 private:
@@ -100,6 +107,8 @@ private:
     std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;
+    std::optional<CellPosition> typing_;           // as the stage last said
+    std::optional<CellPosition> presenterTyping_;  // as the presenter was last told
 };
 
 }  // namespace af

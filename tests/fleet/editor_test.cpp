@@ -427,6 +427,41 @@ TEST(Editor, StoredValuesLookTyped) {
     }
 }
 
+TEST(Editor, TheTypingCursorStandsInTheCellAfterItsText) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        CellPosition at;  // while the Esc at the end is awaited
+    };
+    const Case cases[] = {
+        {"at the start", {}, {8, 6}},
+        {"after a digit", {"5"}, {8, 7}},
+        {"after a digit erased", {"56", bs}, {8, 7}},
+        {"Enter: the next cell", {"5\r"}, {9, 6}},
+        {"Tab: the next cell, its text not yet typed", {"5", tab}, {9, 6}},
+        {"the own techs stored: the first name", {ownTechs()}, {8, 19}},
+        {"a name at its limit", {ownTechs(), "ABCDEFGHIJ"}, {8, 27}},
+        {"Down: the next ship", {ownTechs(), "A", down}, {9, 19}},
+        {"a column of the table", {ownTechs(), tab, "20"}, {8, 30}},
+    };
+    for (const Case& c : cases) {
+        EditorRun run(c.steps);
+        ASSERT_FALSE(run.screen.typingAtReads.empty()) << c.name;
+        const std::optional<CellPosition> at = run.screen.typingAtReads.back();
+        ASSERT_TRUE(at) << c.name;
+        EXPECT_EQ(at->row, c.at.row) << c.name;
+        EXPECT_EQ(at->column, c.at.column) << c.name;
+    }
+}
+
+TEST(Editor, NoTypingCursorInTheHelpScreen) {
+    EditorRun run({Key::altH, Key::esc});
+    const std::vector<std::optional<CellPosition>>& reads = run.screen.typingAtReads;
+    ASSERT_EQ(reads.size(), 3u) << "Alt+H, Esc in the help, Esc in the editor";
+    EXPECT_FALSE(reads[1]) << "while the help is shown";
+    EXPECT_TRUE(reads[2] && *reads[2] == (CellPosition{8, 6})) << "back in the editor";
+}
+
 TEST(Editor, AltITogglesTheLamp) {
     struct Case {
         int presses;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -479,6 +480,58 @@ TEST(TextConsole, TerminalOutput) {
         EXPECT_EQ(at.row, c.cursor.row) << c.name;
         EXPECT_EQ(at.column, c.cursor.column) << c.name;
     }
+}
+
+TEST(TextConsole, TheCursorStandsWhereTypingGoesWhileAKeyIsAwaited) {
+    struct Step {
+        const char* what;
+        std::function<void(Display&)> calls;
+        std::string bytes;  // what the terminal gets before the wait
+    };
+    const Step steps[] = {
+        {"a prompt: the cursor is there already",
+         [](Display& d) {
+             d.moveCursor(2, 1);
+             d.writeText("Speed=");
+             d.showTypingCursor(d.cursor());
+         },
+         "\x1b[2;1HSpeed="},
+        {"nothing typed: hidden",
+         [](Display& d) {
+             d.writeLine("5");
+             d.showTypingCursor(std::nullopt);
+         },
+         "5\r\n\x1b[?25l"},
+        {"typing again: shown",
+         [](Display& d) {
+             d.writeText("M=");
+             d.showTypingCursor(d.cursor());
+         },
+         "M=\x1b[?25h"},
+        {"typing elsewhere",
+         [](Display& d) {
+             d.showTypingCursor(CellPosition{5, 5});
+         },
+         "\x1b[5;5H"},
+        {"more text goes where the text stood",
+         [](Display& d) {
+             d.writeText("x");
+             d.showTypingCursor(std::nullopt);
+         },
+         "\x1b[3;3Hx\x1b[?25l"},
+    };
+    PtyConsole pty(false);
+    for (const Step& step : steps) {
+        step.calls(*pty.console);
+        std::thread typist([&pty] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pty.keys.send("k");
+        });
+        pty.console->consumeKey();
+        typist.join();
+        EXPECT_EQ(drain(pty.master), step.bytes) << step.what;
+    }
+    EXPECT_EQ(pty.screenBytes(), "\x1b[?25h") << "shown again at the end";
 }
 
 TEST(TextConsole, KeysFromATerminalInRawMode) {
