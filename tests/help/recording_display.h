@@ -35,7 +35,7 @@ struct RecordingDisplay : Display {
     std::optional<Key> pollKey() override { return std::nullopt; }
     void waitForKey() override {}
     void consumeKey() override {}
-    void showText(std::string_view) override { calls.push_back("showText"); }
+    void showText(const TextFile&) override { calls.push_back("showText"); }
     bool graphics() const override { return true; }
 };
 
