@@ -117,6 +117,10 @@ bool holdsAnything(const EnemyShip& ship) {
 
 }  // namespace
 
+float fleetFieldValue(std::string_view text) {
+    return fieldValue(text);
+}
+
 bool feedFleetText(FleetTextReader& reader, std::string_view bytes) {
     using Stage = FleetTextReader::Stage;
     for (const char c : bytes) {

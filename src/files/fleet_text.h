@@ -61,6 +61,9 @@ bool feedFleetText(FleetTextReader& reader, std::string_view bytes);
 // text, or within the 13 characters after it ("Input past end of file").
 std::optional<FleetFileContent> finishFleetText(FleetTextReader& reader);
 
+// The value a field's whole text stands for, as the reader stores it.
+float fleetFieldValue(std::string_view text);
+
 // The content of a whole file's bytes, as the reader fed them.
 std::optional<FleetFileContent> parseFleetFile(std::string_view bytes);
 
