@@ -17,6 +17,21 @@ bool isContinuation(char c) {
     return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
 }
 
+// The code page 866 byte of each character of the Basic Multilingual Plane,
+// which holds all of them (0: none, else the byte + 1). A file of a
+// gigabyte is converted a character at a time, too often for a search.
+std::optional<std::uint8_t> cp866Byte(char32_t character) {
+    static const std::vector<std::uint8_t> bytes = [] {
+        std::vector<std::uint8_t> table(0x10000, 0);
+        for (int byte = 255; byte >= 0; --byte)
+            table[cp866ToUnicode(static_cast<std::uint8_t>(byte))] =
+                static_cast<std::uint8_t>(byte + 1);
+        return table;
+    }();
+    if (character >= bytes.size() || bytes[character] == 0) return std::nullopt;
+    return static_cast<std::uint8_t>(bytes[character] - 1);
+}
+
 // The text in code page 866: converted when it is UTF-8, else as it is.
 std::string shown(std::string_view bytes) {
     Utf8Check check;
@@ -43,6 +58,7 @@ void checkUtf8(Utf8Check& check, std::string_view bytes) {
     if (check.malformed) return;
     for (const char c : bytes) {
         const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x80 && check.decoder.missing == 0) continue;
         if (byte >= 0x80) check.beyondAscii = true;
         const Utf8Status status = decodeUtf8Byte(check.decoder, byte).status;
         if (status == Utf8Status::invalid || status == Utf8Status::cutShort) {
@@ -59,14 +75,19 @@ bool isUtf8Text(const Utf8Check& check) {
 void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp866) {
     std::size_t at = 0;
     while (at < utf8.size()) {
-        const Utf8Step step =
-            decodeUtf8Byte(conversion.decoder, static_cast<std::uint8_t>(utf8[at]));
+        const auto byte = static_cast<std::uint8_t>(utf8[at]);
+        // ASCII between characters is itself, without the decoder.
+        if (byte < 0x80 && conversion.decoder.missing == 0) {
+            cp866 += utf8[at++];
+            continue;
+        }
+        const Utf8Step step = decodeUtf8Byte(conversion.decoder, byte);
         // A byte that cut a character short starts what follows.
         if (step.status == Utf8Status::cutShort) continue;
         ++at;
         if (step.status != Utf8Status::character || step.character == byteOrderMark) continue;
-        const std::optional<std::uint8_t> byte = unicodeToCp866(step.character);
-        cp866 += byte ? static_cast<char>(*byte) : '?';
+        const std::optional<std::uint8_t> shown = cp866Byte(step.character);
+        cp866 += shown ? static_cast<char>(*shown) : '?';
     }
 }
 
