@@ -1,6 +1,8 @@
 // The fleet file reader: fed in pieces it reads as fed whole; it reads as a
 // plain reading of the whole text does (record by record, field by field);
-// and what it read, written and read again, is the same fleet.
+// what it read, written and read again, is the same fleet to the 7 digits
+// of the file's numbers; and a fleet once through the file goes through it
+// again unchanged, bit for bit.
 
 #include <cmath>
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "base/model.h"
-#include "base/number_forms.h"
 #include "files/fleet_text.h"
 #include "fuzz_support.h"
 
@@ -89,18 +90,33 @@ bool sameFleet(const FleetFileContent& a, const FleetFileContent& b) {
     return true;
 }
 
-// A value survives the file as numberToText shows it; an infinity, which
-// only a file can hold and the editor never writes, is not a value the
-// writer is given.
-bool shownAlike(float read, float written) {
-    return !std::isfinite(written) || numberToText(read) == numberToText(written);
+// A value goes to the file with numberToText's 7 significant digits and
+// comes back as the single nearest to them. (Not always as numberToText
+// showed it: just above a power of ten, 1.00000006E+28 is written "1E+28",
+// which reads as 9.99999944E+27.) An infinity, which only a file can hold
+// and the editor never writes, is not a value the writer is given.
+bool closeEnough(float read, float written) {
+    if (!std::isfinite(written)) return true;
+    const double magnitude = std::fabs(static_cast<double>(written));
+    return std::fabs(static_cast<double>(read) - written) <= 5.6e-7 * magnitude + 1.5e-45;
 }
 
-bool holdsAnything(const EnemyShip& ship) {
-    if (!ship.name.empty()) return true;
-    for (int c = 1; c <= enemyColumns; ++c)
-        if (isEntered(column(ship, c))) return true;
-    return false;
+// The rows the writer writes: a row with no name and nothing entered is
+// not there.
+std::vector<EnemyShip> shipsHoldingAnything(const std::vector<EnemyShip>& ships) {
+    std::vector<EnemyShip> kept;
+    for (const EnemyShip& ship : ships) {
+        bool holds = !ship.name.empty();
+        for (int c = 1; c <= enemyColumns; ++c) holds = holds || isEntered(column(ship, c));
+        if (holds) kept.push_back(ship);
+    }
+    return kept;
+}
+
+EnemyFleet fleetOf(const std::vector<EnemyShip>& ships) {
+    EnemyFleet fleet;
+    for (std::size_t i = 0; i < ships.size(); ++i) fleet.rows[i] = ships[i];
+    return fleet;
 }
 
 }  // namespace
@@ -121,23 +137,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the reader reads as the plain reading of the whole text");
     if (!whole) return 0;
 
-    EnemyFleet fleet;
-    for (std::size_t i = 0; i < whole->ships.size(); ++i) fleet.rows[i] = whole->ships[i];
-    const std::optional<FleetFileContent> again = parseFleetFile(fleetFileText(whole->own, fleet));
+    // Read, written and read again: the same fleet to 7 digits.
+    const std::string written = fleetFileText(whole->own, fleetOf(whole->ships));
+    const std::optional<FleetFileContent> again = parseFleetFile(written);
     fuzz::check(again.has_value(), "a written fleet file reads back");
     for (int order = 1; order <= 4; ++order)
-        fuzz::check(shownAlike(techLevel(again->own, order), techLevel(whole->own, order)),
-                    "own techs survive the file as shown");
-    std::vector<EnemyShip> kept;
-    for (const EnemyShip& ship : whole->ships)
-        if (holdsAnything(ship)) kept.push_back(ship);
+        fuzz::check(closeEnough(techLevel(again->own, order), techLevel(whole->own, order)),
+                    "own techs survive the file");
+    const std::vector<EnemyShip> kept = shipsHoldingAnything(whole->ships);
     fuzz::check(again->ships.size() == kept.size() && !again->beyondFleet,
                 "every ship that holds anything is written, no more");
     for (std::size_t i = 0; i < kept.size(); ++i) {
         fuzz::check(again->ships[i].name == kept[i].name, "names survive the file");
         for (int c = 1; c <= enemyColumns; ++c)
-            fuzz::check(shownAlike(column(again->ships[i], c), column(kept[i], c)),
-                        "values survive the file as shown");
+            fuzz::check(closeEnough(column(again->ships[i], c), column(kept[i], c)),
+                        "values survive the file");
     }
+
+    // A fleet that has been through the file once goes through it unchanged.
+    FleetFileContent settled{again->own, shipsHoldingAnything(again->ships), false};
+    const std::string rewritten = fleetFileText(settled.own, fleetOf(settled.ships));
+    const std::optional<FleetFileContent> last = parseFleetFile(rewritten);
+    fuzz::check(last && sameFleet(*last, settled), "a written fleet reads back as written");
+    fuzz::check(fleetFileText(last->own, fleetOf(last->ships)) == rewritten,
+                "a written fleet is written again as it was");
     return 0;
 }
