@@ -21,11 +21,11 @@ bool isContinuation(char c) {
 // which holds all of them (0: none, else the byte + 1). A file of a
 // gigabyte is converted a character at a time, too often for a search.
 std::optional<std::uint8_t> cp866Byte(char32_t character) {
-    static const std::vector<std::uint8_t> bytes = [] {
-        std::vector<std::uint8_t> table(0x10000, 0);
+    static const std::vector<std::uint16_t> bytes = [] {
+        std::vector<std::uint16_t> table(0x10000, 0);
         for (int byte = 255; byte >= 0; --byte)
             table[cp866ToUnicode(static_cast<std::uint8_t>(byte))] =
-                static_cast<std::uint8_t>(byte + 1);
+                static_cast<std::uint16_t>(byte + 1);
         return table;
     }();
     if (character >= bytes.size() || bytes[character] == 0) return std::nullopt;

@@ -34,6 +34,7 @@ TEST(TextFile, TheTailFillsTheScreen) {
          "? 5 ?x? \xf8"
          "C\n"},
         {"no byte-order mark", "\xef\xbb\xbfok ё\n", cp866("ok ё\n")},
+        {"the code page's first and last characters", "Ая\u00a0\n", "\x80\xef\xff\n"},
         {"ASCII alone", "plain\x01\n", "plain\x01\n"},
         {"malformed UTF-8 is code page 866", "Я\xff\n", "Я\xff\n"},
         {"UTF-8 cut short at the end is code page 866", "Я\xd0", "Я\xd0"},
