@@ -12,6 +12,7 @@
 
 #include "base/colour.h"
 #include "base/keys.h"
+#include "base/text_file.h"
 
 namespace af {
 
@@ -66,9 +67,9 @@ public:
     // so that it does not reach the shell); returns at once at end of input.
     virtual void consumeKey() = 0;
 
-    // Shows a text file's bytes (code page 866) on the screen the way the
-    // host's `type` command would.
-    virtual void showText(std::string_view bytes) = 0;
+    // Shows a text file on the screen the way the host's `type` command
+    // would, reading of it only what the display needs (base/text_file.h).
+    virtual void showText(const TextFile& file) = 0;
 
     // Capability: true on the 640x480 graphics screen.
     virtual bool graphics() const = 0;

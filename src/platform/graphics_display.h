@@ -85,9 +85,10 @@ public:
     void waitForKey() override;
     void consumeKey() override;
 
-    // Like the host's `type`: CR LF or LF ends a line, other control bytes
-    // are dropped, Ctrl-Z ends the text.
-    void showText(std::string_view bytes) override;
+    // Like the host's `type`: CR LF or LF ends a line, a TAB advances to the
+    // next 8-column stop, other control bytes are dropped, Ctrl-Z ends the
+    // text. Only the end that stays on the screen is read.
+    void showText(const TextFile& file) override;
 
     bool graphics() const override { return true; }
 

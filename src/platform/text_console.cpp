@@ -108,12 +108,18 @@ void TextConsole::rubOut() {
     if (transcript_ && line_.size() > lineShown_) line_.pop_back();
 }
 
-void TextConsole::showText(std::string_view bytes) {
+void TextConsole::showText(const TextFile& file) {
     if (transcript_) endTranscriptLine(false);
     backAtCursor();
+    if (transcript_)
+        streamText(file, [this](std::string_view text) { typeText(text); });
+    else
+        typeText(textTail(file, size_.rows));
+}
+
+void TextConsole::typeText(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        if (byte == 0x1A) break;  // the end of a DOS text file
         if (byte == '\n') {
             newLine(true);
         } else if (byte == '\t') {
@@ -131,6 +137,13 @@ void TextConsole::showText(std::string_view bytes) {
         }
         // A CR (of CR LF, the LF ends the line) and other control bytes are
         // not shown.
+        if (transcript_ && line_.size() - lineShown_ > outputBatch) {
+            // A file's line may be longer than memory holds: what has gone
+            // out is not kept, one placeholder byte marks the line as shown.
+            appendCp866(output_, std::string_view(line_).substr(lineShown_));
+            line_.assign(1, '#');
+            lineShown_ = 1;
+        }
         if (output_.size() > outputBatch) writeOut();
     }
 }

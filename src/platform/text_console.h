@@ -57,7 +57,9 @@ public:
     void waitForKey() override;
     void consumeKey() override;
 
-    void showText(std::string_view bytes) override;
+    // A terminal is given the end of the file that stays on it, a transcript
+    // the whole file, streamed.
+    void showText(const TextFile& file) override;
 
     bool graphics() const override { return false; }
 
@@ -66,6 +68,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // A shown file's text (code page 866), as the host's console types it.
+    void typeText(std::string_view text);
     // Cells in code page 866, one byte each, already free of control bytes.
     void putCells(std::string_view cells);
     // One cell on; past the last column to the next row.

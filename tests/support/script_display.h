@@ -109,7 +109,12 @@ public:
     void consumeKey() override {
         if (!keys.empty()) keys.pop_front();
     }
-    void showText(std::string_view bytes) override { transcript += bytes; }
+    // The file's bytes as they are.
+    void showText(const TextFile& file) override {
+        std::string bytes(file.size, '\0');
+        bytes.resize(file.read(0, bytes));
+        transcript += bytes;
+    }
     bool graphics() const override { return false; }
     void showTypingCursor(std::optional<CellPosition> where) override { typing = where; }
 };
