@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
+#include <cassert>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "base/cp866.h"
 #include "platform/cp866_font.h"
@@ -25,7 +27,6 @@ constexpr int marginX = artReachColumns * cellWidth;
 constexpr int marginY = artReachRows * cellHeight;
 constexpr int windowWidth = cellWidth + 2 * marginX;
 constexpr int windowHeight = cellHeight + 2 * marginY;
-constexpr int windowSize = windowWidth * windowHeight;
 
 // What counts as a line. A horizontal line is at least a cell wide; a
 // vertical one at least 5 pixels tall, so that the joints between the title
@@ -44,6 +45,52 @@ constexpr int overhangLimit = 10;
 constexpr int minBlobSide = 3;
 constexpr int maxBlobSide = 12;
 
+// How far from a cell the rules look at what is drawn, beyond its own
+// pixels: a blob centred in it reaches 11 pixels out, an overhang's walk 10
+// and the bundle it meets one more. A change whose pixels, and everything
+// lit within two pixels of them (and of that, and so on), stay this far
+// away leaves the cell's art as it was: what lies further than two pixels
+// apart never joins one run, bundle or blob.
+constexpr int ruleSight = 12;
+constexpr int joinDistance = 2;
+
+// The rules ask whether a pixel is part of a line only this near the cell:
+// a horizontal one within an overhang's walk of its left and right edges
+// (in every row), a vertical one within that of its top and bottom (in
+// every column).
+constexpr int sightLeft = marginX - overhangLimit;
+constexpr int sightRight = marginX + cellWidth - 1 + overhangLimit;
+constexpr int sightTop = marginY - overhangLimit;
+constexpr int sightBottom = marginY + cellHeight - 1 + overhangLimit;
+// Runs along a row are followed from this column on, 64 to a word: a run
+// that reaches the columns within sight from there is long enough whatever
+// lies further left.
+constexpr int acrossFirstColumn = windowWidth - 64;
+static_assert(acrossFirstColumn >= 0 && sightLeft - acrossFirstColumn + 1 >= minHorizontalRun);
+
+// One window row, or column, as bits: bit x is window column x.
+__extension__ using Bits = unsigned __int128;
+static_assert(windowWidth <= 128 && windowHeight <= 128 && cellPixels == 128);
+static_assert(std::endian::native == std::endian::little);
+constexpr Bits one = 1;
+constexpr Bits windowRow = (one << windowWidth) - 1;
+
+bool bitAt(Bits bits, int i) {
+    return i >= 0 && i < 128 && ((bits >> i) & 1) != 0;
+}
+
+int popcount(Bits bits) {
+    return std::popcount(static_cast<std::uint64_t>(bits)) +
+           std::popcount(static_cast<std::uint64_t>(bits >> 64));
+}
+
+// The lowest set bit's number; bits must not be 0.
+int lowestBit(Bits bits) {
+    const auto low = static_cast<std::uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low)
+                    : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
+}
+
 int floorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -56,44 +103,122 @@ int columnOffset(int x) {
     return floorDiv(x - marginX, cellWidth);
 }
 
+// A screen pixel as the cells around see it: less the glyph of the text in
+// its cell (see cellTrace).
+std::uint8_t traceColour(const ScreenModel& screen, int x, int y) {
+    const std::uint8_t pixel = screen.pixels[static_cast<std::size_t>(y * screenWidth + x)];
+    const std::optional<TextCell>& text =
+        screen.cells[cellIndex(y / cellHeight + 1, x / cellWidth + 1)];
+    if (!text || pixel == 0) return pixel;
+    const bool ink = (cp866Glyph(text->character)[static_cast<std::size_t>(y % cellHeight)] &
+                      (0x80 >> (x % cellWidth))) != 0;
+    return pixel == (ink ? text->colour : 0) ? std::uint8_t{0} : pixel;
+}
+
+// The lit pixels of the screen's traces, a bit each (bit x % 8 of the byte of
+// x / 8), with a margin of the reach all round, so that a window reads its
+// rows from it as they are.
+constexpr int bitmapMarginBytes = artReachColumns;
+constexpr int bitmapMarginRows = marginY;
+constexpr int bitmapStride = 96;  // margins, 80 cells and room for a 16-byte read
+constexpr int bitmapRows = screenHeight + 2 * bitmapMarginRows;
+constexpr std::size_t bitmapSize = static_cast<std::size_t>(bitmapStride) * bitmapRows;
+static_assert(bitmapStride >= 2 * bitmapMarginBytes + screenColumns + 8);
+
+std::size_t bitmapByte(int x, int y) {
+    return static_cast<std::size_t>((y + bitmapMarginRows) * bitmapStride + bitmapMarginBytes +
+                                    (x >> 3));
+}
+bool bitmapTest(const std::vector<std::uint8_t>& bits, int x, int y) {
+    return (bits[bitmapByte(x, y)] >> (x & 7) & 1) != 0;
+}
+void bitmapSet(std::vector<std::uint8_t>& bits, int x, int y) {
+    bits[bitmapByte(x, y)] |= static_cast<std::uint8_t>(1 << (x & 7));
+}
+bool onScreen(int x, int y) {
+    return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
+}
+
 struct Window {
-    // Colour numbers; 0 also for a text's own glyph, off the screen and
-    // where a blob was.
-    std::array<std::uint8_t, windowSize> colour{};
-    std::bitset<windowSize> text;        // under a text cell
-    std::bitset<windowSize> horizontal;  // part of a horizontal line
-    std::bitset<windowSize> vertical;
+    const ScreenModel* screen = nullptr;
+    int originX = 0;  // screen pixel of the window's top-left one
+    int originY = 0;
+    std::array<Bits, windowHeight> lit{};  // the blobs taken out
+    std::array<Bits, windowHeight> text{};
+    // Part of a horizontal line: bit x - acrossFirstColumn. Worked out only
+    // for the columns within sight (and so in every row).
+    std::array<std::uint64_t, windowHeight> horizontal{};
+    // Part of a vertical line: worked out only for the rows within sight.
+    std::array<Bits, windowHeight> vertical{};
 
     static bool inside(int x, int y) {
         return x >= 0 && x < windowWidth && y >= 0 && y < windowHeight;
     }
-    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * windowWidth + x); }
+    bool isLit(int x, int y) const { return inside(x, y) && bitAt(lit[y], x); }
+    // Colour numbers; 0 also for a text's own glyph, off the screen and
+    // where a blob was.
     std::uint8_t at(int x, int y) const {
-        return inside(x, y) ? colour[index(x, y)] : std::uint8_t{0};
+        return isLit(x, y) ? traceColour(*screen, originX + x, originY + y) : std::uint8_t{0};
     }
-    bool lit(int x, int y) const { return at(x, y) != 0; }
-    bool underText(int x, int y) const { return inside(x, y) && text[index(x, y)]; }
-    bool h(int x, int y) const { return inside(x, y) && horizontal[index(x, y)]; }
-    bool v(int x, int y) const { return inside(x, y) && vertical[index(x, y)]; }
+    bool underText(int x, int y) const { return inside(x, y) && bitAt(text[y], x); }
+    bool h(int x, int y) const {
+        assert(x >= sightLeft && x <= sightRight);
+        return inside(x, y) &&
+               (horizontal[static_cast<std::size_t>(y)] >> (x - acrossFirstColumn) & 1) != 0;
+    }
+    bool v(int x, int y) const {
+        assert(y >= sightTop && y <= sightBottom);
+        return inside(x, y) && bitAt(vertical[static_cast<std::size_t>(y)], x);
+    }
 };
 
-Window load(const ScreenModel& screen, int row, int column) {
-    Window w;
-    for (int r = row - artReachRows; r <= row + artReachRows; ++r) {
-        for (int c = column - artReachColumns; c <= column + artReachColumns; ++c) {
-            if (r < 1 || r > screenRows || c < 1 || c > screenColumns) continue;
-            const CellTrace trace = cellTrace(screen, r, c);
-            const int wx = marginX + (c - column) * cellWidth;
-            const int wy = marginY + (r - row) * cellHeight;
-            for (int dy = 0; dy < cellHeight; ++dy)
-                for (int dx = 0; dx < cellWidth; ++dx) {
-                    const std::size_t i = Window::index(wx + dx, wy + dy);
-                    w.colour[i] = trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)];
-                    if (trace.text) w.text.set(i);
-                }
+// The window of cell (row, column) without its lit pixels.
+void frameWindow(Window& w, const ScreenModel& screen, int row, int column) {
+    w.screen = &screen;
+    w.originX = (column - 1) * cellWidth - marginX;
+    w.originY = (row - 1) * cellHeight - marginY;
+    for (int r = -artReachRows; r <= artReachRows; ++r) {
+        Bits text = 0;
+        for (int c = -artReachColumns; c <= artReachColumns; ++c) {
+            const int cr = row + r;
+            const int cc = column + c;
+            if (cr < 1 || cr > screenRows || cc < 1 || cc > screenColumns) continue;
+            if (screen.cells[cellIndex(cr, cc)])
+                text |= Bits{0xFF} << ((c + artReachColumns) * cellWidth);
         }
+        const int top = (r + artReachRows) * cellHeight;
+        for (int y = top; y < top + cellHeight; ++y) w.text[static_cast<std::size_t>(y)] = text;
     }
-    return w;
+}
+
+// The window's lit pixels worked out from the screen.
+void loadFromScreen(Window& w, const ScreenModel& screen, int row, int column) {
+    frameWindow(w, screen, row, column);
+    for (int y = 0; y < windowHeight; ++y) {
+        const int sy = w.originY + y;
+        Bits lit = 0;
+        if (sy >= 0 && sy < screenHeight)
+            for (int x = 0; x < windowWidth; ++x) {
+                const int sx = w.originX + x;
+                if (sx >= 0 && sx < screenWidth && traceColour(screen, sx, sy) != 0)
+                    lit |= one << x;
+            }
+        w.lit[static_cast<std::size_t>(y)] = lit;
+    }
+}
+
+// The window's lit pixels read from the bitmap of the screen's traces.
+void loadFromBitmap(Window& w, const ScreenModel& screen, const std::vector<std::uint8_t>& bits,
+                    int row, int column) {
+    frameWindow(w, screen, row, column);
+    const std::uint8_t* start = bits.data() + bitmapByte(w.originX, w.originY);
+    for (int y = 0; y < windowHeight; ++y) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, start + y * bitmapStride, 8);
+        std::memcpy(&high, start + y * bitmapStride + 8, 8);
+        w.lit[static_cast<std::size_t>(y)] = (low | (Bits{high} << 64)) & windowRow;
+    }
 }
 
 int luminance(std::uint8_t colour) {
@@ -137,123 +262,255 @@ struct ColourCount {
     }
 };
 
+// Blobs: 8-connected lit pixels, at most maxBlobSide a side. A search from a
+// pixel gives up as soon as what it found cannot be a blob: wider or taller
+// than that, at a window's edge (part of it may lie outside), or joined to
+// what an earlier search gave up on.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Where blobs are searched: `lit`, `seen`, `see` and `colour` of a pixel,
+// and whether one touches the edge of what is looked at.
+template <typename Grid>
+std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
+    constexpr int span = 2 * maxBlobSide - 1;  // around the start, what a blob may cover
+    std::array<std::uint32_t, span> mine{};    // this search's pixels, by row of that box
+    const auto inMine = [&](Point p) {
+        return (mine[static_cast<std::size_t>(p.y - start.y + maxBlobSide - 1)] >>
+                    (p.x - start.x + maxBlobSide - 1) &
+                1) != 0;
+    };
+    const auto take = [&](Point p) {
+        mine[static_cast<std::size_t>(p.y - start.y + maxBlobSide - 1)] |=
+            1u << (p.x - start.x + maxBlobSide - 1);
+        grid.see(p.x, p.y);
+    };
+    std::array<Point, maxBlobSide * maxBlobSide> members;
+    int count = 0;
+    Point low = start;
+    Point high = start;
+    take(start);
+    members[static_cast<std::size_t>(count++)] = start;
+    if (grid.edge(start.x, start.y)) return std::nullopt;
+    for (int next = 0; next < count; ++next) {
+        const Point p = members[static_cast<std::size_t>(next)];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Point q{p.x + dx, p.y + dy};
+                if (!grid.lit(q.x, q.y)) continue;
+                if (std::abs(q.x - start.x) >= maxBlobSide ||
+                    std::abs(q.y - start.y) >= maxBlobSide)
+                    return std::nullopt;
+                if (inMine(q)) continue;
+                if (grid.seen(q.x, q.y)) return std::nullopt;
+                low = {std::min(low.x, q.x), std::min(low.y, q.y)};
+                high = {std::max(high.x, q.x), std::max(high.y, q.y)};
+                if (high.x - low.x >= maxBlobSide || high.y - low.y >= maxBlobSide ||
+                    grid.edge(q.x, q.y))
+                    return std::nullopt;
+                take(q);
+                members[static_cast<std::size_t>(count++)] = q;
+            }
+    }
+    const int width = high.x - low.x + 1;
+    const int height = high.y - low.y + 1;
+    const int area = width * height;
+    const bool blob = width >= minBlobSide && height >= minBlobSide &&
+                      std::max(width, height) <= 2 * std::min(width, height) && 2 * count >= area;
+    if (!blob) return std::nullopt;
+    ArtBlob found{low.x, low.y, high.x, high.y, 0, {}, {}};
+    ColourCount colours;
+    Point first = start;
+    for (int i = 0; i < count; ++i) {
+        const Point p = members[static_cast<std::size_t>(i)];
+        found.rows[static_cast<std::size_t>(p.y - low.y)] |=
+            static_cast<std::uint16_t>(1u << (p.x - low.x));
+        colours.add(grid.colour(p.x, p.y));
+        if (p.y < first.y || (p.y == first.y && p.x < first.x)) first = p;
+    }
+    found.first = first.y * screenWidth + first.x;
+    found.art = CellArt{count == area ? U'■' : U'●', colours.dominant()};
+    return found;
+}
+
+// The blob search in one window: a blob that touches its edge may go on
+// outside, so it is none.
+struct WindowGrid {
+    Window& w;
+    std::array<Bits, windowHeight> marks{};
+    bool lit(int x, int y) const { return w.isLit(x, y); }
+    bool seen(int x, int y) const { return bitAt(marks[static_cast<std::size_t>(y)], x); }
+    void see(int x, int y) { marks[static_cast<std::size_t>(y)] |= one << x; }
+    std::uint8_t colour(int x, int y) const { return w.at(x, y); }
+    static bool edge(int x, int y) {
+        return x == 0 || y == 0 || x == windowWidth - 1 || y == windowHeight - 1;
+    }
+};
+
+// The blob search on the whole screen: its edges cut nothing off (what lies
+// beyond is dark).
+struct ScreenGrid {
+    const ScreenModel& screen;
+    const std::vector<std::uint8_t>& bits;
+    std::vector<std::uint8_t>& marks;
+    bool lit(int x, int y) const { return onScreen(x, y) && bitmapTest(bits, x, y); }
+    bool seen(int x, int y) const { return bitmapTest(marks, x, y); }
+    void see(int x, int y) { bitmapSet(marks, x, y); }
+    std::uint8_t colour(int x, int y) const { return traceColour(screen, x, y); }
+    static bool edge(int, int) { return false; }
+};
+
+bool blobCentredIn(const ArtBlob& blob, int left, int top) {
+    const int centreX = (blob.left + blob.right) / 2;
+    const int centreY = (blob.top + blob.bottom) / 2;
+    return centreX >= left && centreX < left + cellWidth && centreY >= top &&
+           centreY < top + cellHeight;
+}
+
+void takeOut(Window& w, const ArtBlob& blob, int left, int top) {
+    for (int y = blob.top; y <= blob.bottom; ++y)
+        w.lit[static_cast<std::size_t>(y - top)] &=
+            ~(Bits{blob.rows[static_cast<std::size_t>(y - blob.top)]} << (blob.left - left));
+}
+
 // Takes the small isolated blobs out of the window; the art of the one whose
-// centre lies in the cell, if there is one.
+// centre lies in the cell, if there is one (the last, row by row).
 std::optional<CellArt> takeBlobs(Window& w) {
     std::optional<CellArt> inCell;
-    std::bitset<windowSize> seen;
-    std::vector<std::size_t> members;
-    for (std::size_t start = 0; start < static_cast<std::size_t>(windowSize); ++start) {
-        if (w.colour[start] == 0 || seen[start]) continue;
-        members.assign(1, start);
-        seen.set(start);
-        int left = windowWidth, right = -1, top = windowHeight, bottom = -1;
-        bool clipped = false;
-        ColourCount colours;
-        for (std::size_t next = 0; next < members.size(); ++next) {
-            const int x = static_cast<int>(members[next] % windowWidth);
-            const int y = static_cast<int>(members[next] / windowWidth);
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-            colours.add(w.colour[members[next]]);
-            // Part of it may lie outside the window.
-            if (x == 0 || y == 0 || x == windowWidth - 1 || y == windowHeight - 1) clipped = true;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    if (!w.lit(x + dx, y + dy)) continue;
-                    const std::size_t i = Window::index(x + dx, y + dy);
-                    if (seen[i]) continue;
-                    seen.set(i);
-                    members.push_back(i);
-                }
+    WindowGrid grid{w};
+    for (int y = 0; y < windowHeight; ++y)
+        for (;;) {
+            const Bits left =
+                w.lit[static_cast<std::size_t>(y)] & ~grid.marks[static_cast<std::size_t>(y)];
+            if (left == 0) break;
+            std::optional<ArtBlob> blob = searchBlob(grid, Point{lowestBit(left), y});
+            if (!blob) continue;
+            takeOut(w, *blob, 0, 0);
+            if (blobCentredIn(*blob, marginX, marginY)) inCell = blob->art;
         }
-        const int width = right - left + 1;
-        const int height = bottom - top + 1;
-        const int area = width * height;
-        const int count = static_cast<int>(members.size());
-        const bool blob = !clipped && width >= minBlobSide && height >= minBlobSide &&
-                          width <= maxBlobSide && height <= maxBlobSide &&
-                          std::max(width, height) <= 2 * std::min(width, height) &&
-                          2 * count >= area;
-        if (!blob) continue;
-        for (const std::size_t i : members) w.colour[i] = 0;
-        const int centreX = (left + right) / 2;
-        const int centreY = (top + bottom) / 2;
-        if (columnOffset(centreX) == 0 && rowOffset(centreY) == 0)
-            inCell = CellArt{count == area ? U'■' : U'●', colours.dominant()};
-    }
     return inCell;
+}
+
+// The same with the screen's blobs found beforehand, in screen pixels: a
+// blob of the window that does not touch its edge is a blob of the screen
+// lying inside that edge, and the other way round.
+std::optional<CellArt> takeBlobs(Window& w, const std::vector<ArtBlob>& blobs) {
+    const ArtBlob* inCell = nullptr;
+    for (const ArtBlob& blob : blobs) {
+        if (blob.left <= w.originX || blob.top <= w.originY ||
+            blob.right >= w.originX + windowWidth - 1 ||
+            blob.bottom >= w.originY + windowHeight - 1)
+            continue;
+        takeOut(w, blob, w.originX, w.originY);
+        if (blobCentredIn(blob, w.originX + marginX, w.originY + marginY) &&
+            (!inCell || blob.first > inCell->first))
+            inCell = &blob;
+    }
+    if (inCell) return inCell->art;
+    return std::nullopt;
+}
+
+// Bits reached from `from` by moving up (towards higher bits) through
+// `through`, and down.
+template <typename B>
+B fillUp(B from, B through) {
+    for (int shift = 1; shift < static_cast<int>(8 * sizeof(B)); shift *= 2) {
+        from |= through & (from << shift);
+        through &= through << shift;
+    }
+    return from;
+}
+template <typename B>
+B fillDown(B from, B through) {
+    for (int shift = 1; shift < static_cast<int>(8 * sizeof(B)); shift *= 2) {
+        from |= through & (from >> shift);
+        through &= through >> shift;
+    }
+    return from;
+}
+
+// The bits in runs of at least `length` set bits.
+template <typename B>
+B inRunsOf(B bits, int length) {
+    B starts = bits;  // bit x: bits x..x+have-1 all set
+    int have = 1;
+    for (; 2 * have <= length; have *= 2) starts &= starts >> have;
+    if (have < length) starts &= starts >> (length - have);
+    B covered = starts;
+    int spread = 1;
+    for (; 2 * spread <= length; spread *= 2) covered |= covered << spread;
+    if (spread < length) covered |= covered << (length - spread);
+    return covered;
 }
 
 // Marks the pixels of horizontal and vertical lines: long enough in their
 // direction, in a bundle thin enough across it. A filled area is neither.
+// Bit by bit: a run along a row at least minHorizontalRun long, or one that
+// ends at text beside it (it goes on under the text, as it did before the
+// text cut it; not so upwards, where a line along the top of a row of text
+// would turn into joints); a run down a column at least minVerticalRun
+// long; candidates grouped across the line's direction, a pixel's gap
+// allowed, and a group no thicker than a bundle is a line.
 void classify(Window& w) {
-    std::array<std::uint8_t, windowSize> along{};
-    std::array<std::uint8_t, windowSize> down{};
-    // A horizontal run that ends at text beside it goes on under it, as it
-    // did before the text cut it: long enough, however little of it shows.
-    // Not so upwards: a line along the top of a row of text would turn into
-    // joints.
-    const auto runLength = [](int from, int end, bool intoText, int minimum) {
-        return static_cast<std::uint8_t>(intoText ? std::max(end - from, minimum) : end - from);
+    constexpr auto word = [](Bits bits) {
+        return static_cast<std::uint64_t>(bits >> acrossFirstColumn);
     };
-    for (int y = 0; y < windowHeight; ++y)
-        for (int x = 0; x < windowWidth;) {
-            if (!w.lit(x, y)) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (w.lit(end, y)) ++end;
-            const bool intoText = w.underText(x - 1, y) || w.underText(end, y);
-            for (int i = x; i < end; ++i)
-                along[Window::index(i, y)] = runLength(x, end, intoText, minHorizontalRun);
-            x = end;
+    std::array<std::uint64_t, windowHeight> along{};
+    for (std::size_t y = 0; y < windowHeight; ++y) {
+        const std::uint64_t lit = word(w.lit[y]);
+        if (lit == 0) continue;
+        std::uint64_t candidates = inRunsOf(lit, minHorizontalRun);
+        const std::uint64_t text = word(w.text[y]);
+        if (text != 0) {
+            const std::uint64_t starts = lit & ~(lit << 1);
+            const std::uint64_t ends = lit & ~(lit >> 1);
+            const std::uint64_t intoText = (starts & (text << 1)) | (ends & (text >> 1));
+            if (intoText != 0) candidates |= fillUp(intoText, lit) | fillDown(intoText, lit);
         }
-    for (int x = 0; x < windowWidth; ++x)
-        for (int y = 0; y < windowHeight;) {
-            if (!w.lit(x, y)) {
-                ++y;
-                continue;
-            }
-            int end = y;
-            while (w.lit(x, end)) ++end;
-            for (int i = y; i < end; ++i)
-                down[Window::index(x, i)] = static_cast<std::uint8_t>(end - y);
-            y = end;
-        }
+        along[y] = candidates;
+    }
+    const auto row = [](const auto& rows, int y) {
+        return y >= 0 && y < windowHeight ? rows[static_cast<std::size_t>(y)]
+                                          : typename std::decay_t<decltype(rows)>::value_type{};
+    };
 
-    // Candidates in groups across the line's direction, a pixel's gap
-    // allowed; a group no thicker than a bundle is a line.
-    const auto group = [](int length, auto candidate, int maxExtent, auto mark) {
-        int first = -1;
-        int last = -1;
-        const auto close = [&] {
-            if (first >= 0 && last - first + 1 <= maxExtent)
-                for (int i = first; i <= last; ++i)
-                    if (candidate(i)) mark(i);
-        };
-        for (int i = 0; i < length; ++i) {
-            if (!candidate(i)) continue;
-            if (first >= 0 && i - last > bundleGap + 1) {
-                close();
-                first = -1;
-            }
-            if (first < 0) first = i;
-            last = i;
-        }
-        close();
-    };
-    for (int x = 0; x < windowWidth; ++x)
-        group(
-            windowHeight, [&](int y) { return along[Window::index(x, y)] >= minHorizontalRun; },
-            maxBundleThickness, [&](int y) { w.horizontal.set(Window::index(x, y)); });
+    // Down a column: candidates a pixel's gap apart closed up, and a group of
+    // more than maxBundleThickness rows is no line.
+    std::array<std::uint64_t, windowHeight> closed{};
     for (int y = 0; y < windowHeight; ++y)
-        group(
-            windowWidth, [&](int x) { return down[Window::index(x, y)] >= minVerticalRun; },
-            maxBundleWidth, [&](int x) { w.vertical.set(Window::index(x, y)); });
+        closed[static_cast<std::size_t>(y)] =
+            row(along, y) | (row(along, y - 1) & row(along, y + 1));
+    std::array<std::uint64_t, windowHeight> thickStarts{};  // rows y..y+thickness all closed
+    for (int y = 0; y < windowHeight; ++y) {
+        std::uint64_t all = row(closed, y);
+        for (int k = 1; k <= maxBundleThickness && all != 0; ++k) all &= row(closed, y + k);
+        thickStarts[static_cast<std::size_t>(y)] = all;
+    }
+    for (int y = 0; y < windowHeight; ++y) {
+        const std::uint64_t candidates = row(along, y);
+        if (candidates == 0) continue;
+        std::uint64_t thick = 0;
+        for (int k = 0; k <= maxBundleThickness; ++k) thick |= row(thickStarts, y - k);
+        w.horizontal[static_cast<std::size_t>(y)] = candidates & ~thick;
+    }
+
+    // Runs down a column, then groups along each row.
+    std::array<Bits, windowHeight> tallStarts{};  // rows y..y+minVerticalRun-1 all lit
+    for (int y = sightTop - minVerticalRun + 1; y <= sightBottom; ++y) {
+        Bits all = row(w.lit, y);
+        for (int k = 1; k < minVerticalRun && all != 0; ++k) all &= row(w.lit, y + k);
+        tallStarts[static_cast<std::size_t>(y)] = all;
+    }
+    for (int y = sightTop; y <= sightBottom; ++y) {
+        Bits candidates = 0;
+        for (int k = 0; k < minVerticalRun; ++k) candidates |= row(tallStarts, y - k);
+        if (candidates == 0) continue;
+        const Bits closedUp = candidates | ((candidates << 1) & (candidates >> 1));
+        w.vertical[static_cast<std::size_t>(y)] =
+            candidates & ~inRunsOf(closedUp, maxBundleWidth + 1);
+    }
 }
 
 // A bundle of line pixels crossing one boundary between two cells: window
@@ -265,27 +522,39 @@ struct Run {
     int owner = 0;  // offset of the cell row (or column) holding its middle
 };
 
+// Runs are at least two apart, so two boundaries hold at most this many.
+struct Runs {
+    std::array<Run, 2 * ((windowHeight + 2) / 3)> items{};
+    int count = 0;
+    const Run* begin() const { return items.data(); }
+    const Run* end() const { return items.data() + count; }
+};
+
 template <typename Crosses, typename OwnerOf>
-std::vector<Run> runsOf(int length, Crosses crosses, OwnerOf ownerOf) {
-    std::vector<Run> runs;
+void addRunsOf(Runs& runs, int length, Crosses crosses, OwnerOf ownerOf) {
+    const int from = runs.count;
     for (int i = 0; i < length; ++i) {
         if (!crosses(i)) continue;
-        if (!runs.empty() && i - runs.back().hi <= bundleGap + 1) {
-            runs.back().hi = i;
-            ++runs.back().lines;
+        Run* last =
+            runs.count > from ? &runs.items[static_cast<std::size_t>(runs.count - 1)] : nullptr;
+        if (last && i - last->hi <= bundleGap + 1) {
+            last->hi = i;
+            ++last->lines;
         } else {
-            runs.push_back(Run{i, i, 1, 0});
+            runs.items[static_cast<std::size_t>(runs.count++)] = Run{i, i, 1, 0};
         }
     }
-    for (Run& run : runs) run.owner = ownerOf((run.lo + run.hi) / 2);
-    return runs;
+    for (int r = from; r < runs.count; ++r) {
+        Run& run = runs.items[static_cast<std::size_t>(r)];
+        run.owner = ownerOf((run.lo + run.hi) / 2);
+    }
 }
 
 // Horizontal lines crossing between window columns x and x + 1. A line that
 // runs up to text goes on under it, as it did before the text covered it.
-std::vector<Run> runsAcross(const Window& w, int x) {
-    return runsOf(
-        windowHeight,
+void addRunsAcross(Runs& runs, const Window& w, int x) {
+    addRunsOf(
+        runs, windowHeight,
         [&](int y) {
             const bool a = w.h(x, y);
             const bool b = w.h(x + 1, y);
@@ -295,9 +564,9 @@ std::vector<Run> runsAcross(const Window& w, int x) {
 }
 
 // Vertical lines crossing between window rows y and y + 1.
-std::vector<Run> runsDown(const Window& w, int y) {
-    return runsOf(
-        windowWidth,
+void addRunsDown(Runs& runs, const Window& w, int y) {
+    addRunsOf(
+        runs, windowWidth,
         [&](int x) {
             const bool a = w.v(x, y);
             const bool b = w.v(x, y + 1);
@@ -306,12 +575,12 @@ std::vector<Run> runsDown(const Window& w, int y) {
         columnOffset);
 }
 
-bool within(int i, const std::vector<Run>& runs) {
+bool within(int i, const Runs& runs) {
     return std::any_of(runs.begin(), runs.end(),
                        [&](const Run& r) { return i >= r.lo && i <= r.hi; });
 }
 
-bool within(int i, const std::vector<Run>& runs, int owner) {
+bool within(int i, const Runs& runs, int owner) {
     return std::any_of(runs.begin(), runs.end(),
                        [&](const Run& r) { return r.owner == owner && i >= r.lo && i <= r.hi; });
 }
@@ -321,13 +590,10 @@ bool within(int i, const std::vector<Run>& runs, int owner) {
 // it lies in that bundle's runs, none in runs of this side. `reach` holds the
 // positions across the perpendicular bundles; empty (text on that side)
 // never is an overhang.
-template <std::size_t N>
-bool overhang(const std::optional<std::bitset<N>>& reach, const std::vector<Run>& perpendicular,
-              int across, int side) {
-    if (!reach || reach->none()) return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!(*reach)[i]) continue;
-        const int at = static_cast<int>(i);
+bool overhang(const std::optional<Bits>& reach, const Runs& perpendicular, int across, int side) {
+    if (!reach || *reach == 0) return false;
+    for (Bits left = *reach; left != 0; left &= left - 1) {
+        const int at = lowestBit(left);
         if (!within(at, perpendicular, across) || within(at, perpendicular, side)) return false;
     }
     return true;
@@ -335,26 +601,24 @@ bool overhang(const std::optional<std::bitset<N>>& reach, const std::vector<Run>
 
 // The columns a horizontal run's line covers walking from boundary column x
 // by `step`; nothing when it goes on past the overhang limit.
-std::optional<std::bitset<windowWidth>> reachAcross(const Window& w, const Run& run, int x,
-                                                    int step) {
-    std::bitset<windowWidth> reach;
+std::optional<Bits> reachAcross(const Window& w, const Run& run, int x, int step) {
+    Bits reach = 0;
     for (int y = run.lo; y <= run.hi; ++y) {
         int n = 0;
         for (int i = x; w.h(i, y); i += step) {
-            reach.set(static_cast<std::size_t>(i));
+            reach |= one << i;
             if (++n >= overhangLimit) return std::nullopt;
         }
     }
     return reach;
 }
 
-std::optional<std::bitset<windowHeight>> reachDown(const Window& w, const Run& run, int y,
-                                                   int step) {
-    std::bitset<windowHeight> reach;
+std::optional<Bits> reachDown(const Window& w, const Run& run, int y, int step) {
+    Bits reach = 0;
     for (int x = run.lo; x <= run.hi; ++x) {
         int n = 0;
         for (int i = y; w.v(x, i); i += step) {
-            reach.set(static_cast<std::size_t>(i));
+            reach |= one << i;
             if (++n >= overhangLimit) return std::nullopt;
         }
     }
@@ -396,15 +660,20 @@ constexpr BlockShape blockShapes[] = {
     {U'▏', 0, 1, 0, 16}, {U'▕', 7, 8, 0, 16},
 };
 
-char32_t nearestBlock(const std::bitset<cellPixels>& area) {
+// A cell's pixels as bits, row by row, 8 a row.
+constexpr Bits shapeBits(const BlockShape& shape) {
+    Bits bits = 0;
+    for (int y = shape.y0; y < shape.y1; ++y)
+        for (int x = shape.x0; x < shape.x1; ++x) bits |= one << (y * cellWidth + x);
+    return bits;
+}
+
+char32_t nearestBlock(Bits area) {
     char32_t best = U' ';
     int bestMismatch = cellPixels + 1;
-    const int lit = static_cast<int>(area.count());
+    const int lit = popcount(area);
     for (const BlockShape& shape : blockShapes) {
-        int inside = 0;
-        for (int y = shape.y0; y < shape.y1; ++y)
-            for (int x = shape.x0; x < shape.x1; ++x)
-                inside += area[static_cast<std::size_t>(y * cellWidth + x)];
+        const int inside = popcount(area & shapeBits(shape));
         const int shapeArea = (shape.x1 - shape.x0) * (shape.y1 - shape.y0);
         const int mismatch = (lit - inside) + (shapeArea - inside);
         if (mismatch < bestMismatch) {
@@ -424,29 +693,28 @@ CellArt textArt(const TextCell& text) {
     return {character, text.colour};
 }
 
-CellArt drawnArt(const ScreenModel& screen, int row, int column) {
-    Window w = load(screen, row, column);
-    if (const std::optional<CellArt> blob = takeBlobs(w)) return *blob;
-    classify(w);
-
+// The art of a cell holding no text and some pixels, its window's blobs
+// taken out and its lines classified.
+CellArt drawnArt(const Window& w) {
     const int leftX = marginX - 1;
     const int rightX = marginX + cellWidth - 1;
     const int topY = marginY - 1;
     const int bottomY = marginY + cellHeight - 1;
-    const std::vector<Run> leftRuns = runsAcross(w, leftX);
-    const std::vector<Run> rightRuns = runsAcross(w, rightX);
-    const std::vector<Run> topRuns = runsDown(w, topY);
-    const std::vector<Run> bottomRuns = runsDown(w, bottomY);
-    std::vector<Run> acrossRuns = leftRuns;
-    acrossRuns.insert(acrossRuns.end(), rightRuns.begin(), rightRuns.end());
-    std::vector<Run> downRuns = topRuns;
-    downRuns.insert(downRuns.end(), bottomRuns.begin(), bottomRuns.end());
+    Runs acrossRuns;  // left boundary's, then right's
+    addRunsAcross(acrossRuns, w, leftX);
+    const int leftCount = acrossRuns.count;
+    addRunsAcross(acrossRuns, w, rightX);
+    Runs downRuns;  // top boundary's, then bottom's
+    addRunsDown(downRuns, w, topY);
+    const int topCount = downRuns.count;
+    addRunsDown(downRuns, w, bottomY);
 
     ColourCount lineColours;
     // `before` is the offset of the cell left of (or above) the boundary.
-    const auto sideAcross = [&](const std::vector<Run>& runs, int x, int before) {
+    const auto sideAcross = [&](int from, int to, int x, int before) {
         Side side;
-        for (const Run& run : runs) {
+        for (int r = from; r < to; ++r) {
+            const Run& run = acrossRuns.items[static_cast<std::size_t>(r)];
             if (run.owner != 0) continue;
             if (overhang(reachAcross(w, run, x, -1), downRuns, before + 1, before) ||
                 overhang(reachAcross(w, run, x + 1, +1), downRuns, before, before + 1))
@@ -460,9 +728,10 @@ CellArt drawnArt(const ScreenModel& screen, int row, int column) {
         }
         return side;
     };
-    const auto sideDown = [&](const std::vector<Run>& runs, int y, int before) {
+    const auto sideDown = [&](int from, int to, int y, int before) {
         Side side;
-        for (const Run& run : runs) {
+        for (int r = from; r < to; ++r) {
+            const Run& run = downRuns.items[static_cast<std::size_t>(r)];
             if (run.owner != 0) continue;
             if (overhang(reachDown(w, run, y, -1), acrossRuns, before + 1, before) ||
                 overhang(reachDown(w, run, y + 1, +1), acrossRuns, before, before + 1))
@@ -476,16 +745,16 @@ CellArt drawnArt(const ScreenModel& screen, int row, int column) {
         }
         return side;
     };
-    const Side left = sideAcross(leftRuns, leftX, -1);
-    const Side right = sideAcross(rightRuns, rightX, 0);
-    const Side up = sideDown(topRuns, topY, -1);
-    const Side down = sideDown(bottomRuns, bottomY, 0);
+    const Side left = sideAcross(0, leftCount, leftX, -1);
+    const Side right = sideAcross(leftCount, acrossRuns.count, rightX, 0);
+    const Side up = sideDown(0, topCount, topY, -1);
+    const Side down = sideDown(topCount, downRuns.count, bottomY, 0);
     if (left.present || right.present || up.present || down.present)
         return {boxCharacter(up, down, left, right), lineColours.brightestStrong()};
 
     // No line crosses an edge: what the cell holds by itself. Pixels of
     // lines across its edges belong to the cells that show those lines.
-    std::bitset<cellPixels> area;
+    Bits area = 0;
     ColourCount areaColours;
     ColourCount freeAcross;
     ColourCount freeUpright;
@@ -500,7 +769,7 @@ CellArt drawnArt(const ScreenModel& screen, int row, int column) {
             const bool h = w.h(x, y);
             const bool v = w.v(x, y);
             if ((h && within(y, acrossRuns)) || (v && within(x, downRuns))) continue;
-            area.set(static_cast<std::size_t>(dy * cellWidth + dx));
+            area |= one << (dy * cellWidth + dx);
             areaColours.add(colour);
             if (h) {
                 freeAcross.add(colour);
@@ -527,6 +796,275 @@ CellArt drawnArt(const ScreenModel& screen, int row, int column) {
     }
     if (areaColours.total() >= minShade) return {U'░', areaColours.dominant()};
     return {};
+}
+
+bool onGrid(int row, int column) {
+    return row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns;
+}
+
+// --- The art kept from present to present -------------------------------
+
+// Beyond these a change is not followed pixel by pixel: every cell within
+// reach of it is worked out again.
+constexpr std::size_t maxChangedPixels = 4096;
+constexpr std::size_t maxJoinedPixels = 4096;
+constexpr std::size_t maxBoxes = 64;
+
+// Cells whose art a change to `changed` may have changed.
+CellSet withinReach(const CellSet& changed) {
+    if (changed.all()) return changed;
+    CellSet cells;
+    forEachCell(changed, [&](int row, int column) {
+        for (int r = std::max(1, row - artReachRows); r <= std::min(screenRows, row + artReachRows);
+             ++r)
+            for (int c = std::max(1, column - artReachColumns);
+                 c <= std::min(screenColumns, column + artReachColumns); ++c)
+                cells.set(cellIndex(r, c));
+    });
+    return cells;
+}
+
+bool darkCell(const std::vector<std::uint8_t>& bits, int row, int column) {
+    const int x = (column - 1) * cellWidth;
+    for (int y = (row - 1) * cellHeight; y < row * cellHeight; ++y)
+        if (bits[bitmapByte(x, y)] != 0) return false;
+    return true;
+}
+
+CellArt keptCellArt(const ScreenArt& kept, const ScreenModel& screen, int row, int column) {
+    if (const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)])
+        return textArt(*text);
+    if (darkCell(kept.lit, row, column)) return {};
+    Window w;
+    loadFromBitmap(w, screen, kept.lit, row, column);
+    if (const std::optional<CellArt> blob = takeBlobs(w, kept.blobs)) return *blob;
+    classify(w);
+    return drawnArt(w);
+}
+
+void storeTrace(ScreenArt& kept, int row, int column, const CellTrace& trace) {
+    kept.traces[cellIndex(row, column)] = trace;
+    const int x = (column - 1) * cellWidth;
+    for (int dy = 0; dy < cellHeight; ++dy) {
+        std::uint8_t bits = 0;
+        for (int dx = 0; dx < cellWidth; ++dx)
+            if (trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)] != 0)
+                bits |= static_cast<std::uint8_t>(1 << dx);
+        kept.lit[bitmapByte(x, (row - 1) * cellHeight + dy)] = bits;
+    }
+}
+
+// Searches the blobs from every lit pixel of the box (screen pixels, ends
+// included), leaving the marks of the search in `seen`.
+void searchBlobsIn(ScreenArt& kept, const ScreenModel& screen, Point low, Point high) {
+    ScreenGrid grid{screen, kept.lit, kept.seen};
+    for (int y = std::max(0, low.y); y <= std::min(screenHeight - 1, high.y); ++y)
+        for (int x = std::max(0, low.x); x <= std::min(screenWidth - 1, high.x); ++x) {
+            if (!bitmapTest(kept.lit, x, y) || bitmapTest(kept.seen, x, y)) continue;
+            if (std::optional<ArtBlob> blob = searchBlob(grid, Point{x, y}))
+                kept.blobs.push_back(*blob);
+        }
+}
+
+CellSet fillScreenArt(ScreenArt& kept, const ScreenModel& screen) {
+    kept.lit.assign(bitmapSize, 0);
+    kept.litBefore.assign(bitmapSize, 0);
+    kept.seen.assign(bitmapSize, 0);
+    kept.blobs.clear();
+    kept.blobs.reserve(256);
+    kept.changedPixels.reserve(maxChangedPixels);
+    kept.stack.reserve(maxJoinedPixels + 64);
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column)
+            storeTrace(kept, row, column, cellTrace(screen, row, column));
+    searchBlobsIn(kept, screen, {0, 0}, {screenWidth - 1, screenHeight - 1});
+    std::fill(kept.seen.begin(), kept.seen.end(), std::uint8_t{0});
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column)
+            kept.art[cellIndex(row, column)] = keptCellArt(kept, screen, row, column);
+    kept.filled = true;
+    return CellSet().set();
+}
+
+// The screen's blobs again around the cells whose traces changed: a blob
+// with a pixel that changed, or beside one, goes (and with it any whose box
+// comes that near the cells), and the search runs again from the lit
+// pixels that changed or lie beside one (from all of the cells' when they
+// are too many to list) and from where the blobs that went began.
+void updateBlobs(ScreenArt& kept, const ScreenModel& screen, const CellSet& traceChanged,
+                 bool pixelsListed) {
+    kept.blobsBefore.clear();
+    int topRow = screenHeight;
+    int bottomRow = -1;
+    forEachCell(traceChanged, [&](int row, int column) {
+        const Point low{(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1};
+        const Point high{column * cellWidth, row * cellHeight};
+        std::size_t left = 0;
+        for (std::size_t i = 0; i < kept.blobs.size(); ++i) {
+            const ArtBlob& blob = kept.blobs[i];
+            const bool near = blob.right >= low.x && blob.left <= high.x && blob.bottom >= low.y &&
+                              blob.top <= high.y;
+            if (near)
+                kept.blobsBefore.push_back(blob);
+            else
+                kept.blobs[left++] = blob;
+        }
+        kept.blobs.resize(left);
+        topRow = std::min(topRow, low.y);
+        bottomRow = std::max(bottomRow, high.y);
+    });
+    if (pixelsListed) {
+        for (const int p : kept.changedPixels)
+            searchBlobsIn(kept, screen, {p % screenWidth - 1, p / screenWidth - 1},
+                          {p % screenWidth + 1, p / screenWidth + 1});
+    } else {
+        forEachCell(traceChanged, [&](int row, int column) {
+            searchBlobsIn(kept, screen, {(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1},
+                          {column * cellWidth, row * cellHeight});
+        });
+    }
+    for (const ArtBlob& blob : kept.blobsBefore) {
+        const Point p{blob.first % screenWidth, blob.first / screenWidth};
+        searchBlobsIn(kept, screen, p, p);
+    }
+    // A search goes less than a blob's side from where it began, and began
+    // at most that far from the cells: its marks go.
+    const int from = std::max(0, topRow - 2 * maxBlobSide);
+    const int to = std::min(screenHeight - 1, bottomRow + 2 * maxBlobSide);
+    std::fill(
+        kept.seen.begin() + static_cast<std::ptrdiff_t>(bitmapByte(0, from) - bitmapMarginBytes),
+        kept.seen.begin() + static_cast<std::ptrdiff_t>(bitmapByte(0, to + 1) - bitmapMarginBytes),
+        std::uint8_t{0});
+}
+
+struct Box {
+    Point low;
+    Point high;
+};
+
+// Whether the art of a cell may see anything of the box.
+bool inSight(const Box& box, int row, int column) {
+    const int left = (column - 1) * cellWidth;
+    const int top = (row - 1) * cellHeight;
+    const int dx = std::max({0, box.low.x - (left + cellWidth - 1), left - box.high.x});
+    const int dy = std::max({0, box.low.y - (top + cellHeight - 1), top - box.high.y});
+    return std::max(dx, dy) < ruleSight;
+}
+
+// A group of what changed: the changed pixels with all lit pixels, before
+// or after the change, that lie within joinDistance of them or of each
+// other. Only what a group holds differs between the screens, and nothing
+// else lit comes within joinDistance of it.
+struct Group {
+    Box box;
+    // Before and after, the group holds one blob or nothing: then the art
+    // of no cell changes but that of the cells holding the blobs' centres.
+    bool blobs = false;
+    std::array<std::optional<std::size_t>, 2> centres;  // the cells, before and after
+};
+
+struct Groups {
+    std::array<Group, maxBoxes> items{};
+    std::size_t count = 0;
+    bool everywhere = false;  // too much to follow: in sight of every cell
+};
+
+// Whether the group's pixels that `lit` finds lit are just those of one of
+// `blobs` (or none at all); the cell holding that blob's centre.
+template <typename Lit>
+std::optional<std::optional<std::size_t>> onlyBlob(const std::vector<int>& pixels, std::size_t from,
+                                                   Lit lit, const std::vector<ArtBlob>& blobs) {
+    const ArtBlob* blob = nullptr;
+    int count = 0;
+    for (std::size_t i = from; i < pixels.size(); ++i) {
+        const int x = pixels[i] % screenWidth;
+        const int y = pixels[i] / screenWidth;
+        if (!lit(x, y)) continue;
+        ++count;
+        const auto holds = [&](const ArtBlob& b) {
+            return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
+                   (b.rows[static_cast<std::size_t>(y - b.top)] >> (x - b.left) & 1) != 0;
+        };
+        if (blob) {
+            if (!holds(*blob)) return std::nullopt;
+            continue;
+        }
+        for (const ArtBlob& b : blobs)
+            if (holds(b)) blob = &b;
+        if (!blob) return std::nullopt;
+    }
+    if (!blob) return std::optional<std::size_t>{};
+    int size = 0;
+    for (const std::uint16_t row : blob->rows) size += std::popcount(row);
+    if (size != count) return std::nullopt;
+    return std::optional<std::size_t>{cellIndex((blob->top + blob->bottom) / 2 / cellHeight + 1,
+                                                (blob->left + blob->right) / 2 / cellWidth + 1)};
+}
+
+Groups changedGroups(ScreenArt& kept, const CellSet& traceChanged) {
+    Groups groups;
+    const auto changedCell = [&](int x, int y) {
+        return traceChanged.test(cellIndex(y / cellHeight + 1, x / cellWidth + 1));
+    };
+    const auto litAfter = [&](int x, int y) { return bitmapTest(kept.lit, x, y); };
+    const auto litBefore = [&](int x, int y) {
+        return changedCell(x, y) ? bitmapTest(kept.litBefore, x, y) : bitmapTest(kept.lit, x, y);
+    };
+    // 16 pixels from x on (off the screen none is lit).
+    const auto pixelsFrom = [](const std::vector<std::uint8_t>& bits, int x, int y) {
+        const std::size_t i = bitmapByte(x, y);
+        return static_cast<unsigned>(bits[i] | bits[i + 1] << 8) >> (x & 7);
+    };
+    std::vector<int>& stack = kept.stack;
+    const auto visit = [&](int x, int y) {
+        bitmapSet(kept.seen, x, y);
+        stack.push_back(y * screenWidth + x);
+    };
+    for (const int start : kept.changedPixels) {
+        const int sx = start % screenWidth;
+        const int sy = start / screenWidth;
+        if (bitmapTest(kept.seen, sx, sy)) continue;
+        if (groups.count == maxBoxes) {
+            groups.everywhere = true;
+            break;
+        }
+        Group& group = groups.items[groups.count];
+        group = Group{Box{{sx, sy}, {sx, sy}}, false, {}};
+        const std::size_t from = stack.size();
+        visit(sx, sy);
+        for (std::size_t next = from; next < stack.size() && !groups.everywhere; ++next) {
+            const int x = stack[next] % screenWidth;
+            const int y = stack[next] / screenWidth;
+            group.box.low = {std::min(group.box.low.x, x), std::min(group.box.low.y, y)};
+            group.box.high = {std::max(group.box.high.x, x), std::max(group.box.high.y, y)};
+            constexpr unsigned near = (1u << (2 * joinDistance + 1)) - 1;
+            for (int dy = -joinDistance; dy <= joinDistance && !groups.everywhere; ++dy) {
+                const int left = x - joinDistance;
+                unsigned fresh = (pixelsFrom(kept.lit, left, y + dy) |
+                                  pixelsFrom(kept.litBefore, left, y + dy)) &
+                                 ~pixelsFrom(kept.seen, left, y + dy) & near;
+                for (; fresh != 0; fresh &= fresh - 1) {
+                    if (stack.size() == maxJoinedPixels) {
+                        groups.everywhere = true;
+                        break;
+                    }
+                    visit(left + std::countr_zero(fresh), y + dy);
+                }
+            }
+        }
+        if (groups.everywhere) break;
+        const auto before = onlyBlob(stack, from, litBefore, kept.blobsBefore);
+        const auto after = onlyBlob(stack, from, litAfter, kept.blobs);
+        if (before && after) group = Group{group.box, true, {*before, *after}};
+        ++groups.count;
+    }
+    for (const int p : stack) {
+        const int x = p % screenWidth;
+        const int y = p / screenWidth;
+        kept.seen[bitmapByte(x, y)] &= static_cast<std::uint8_t>(~(1 << (x & 7)));
+    }
+    stack.clear();
+    return groups;
 }
 
 }  // namespace
@@ -564,7 +1102,7 @@ CellTrace cellTrace(const ScreenModel& screen, int row, int column) {
 }
 
 CellArt cellArt(const ScreenModel& screen, int row, int column) {
-    if (row < 1 || row > screenRows || column < 1 || column > screenColumns) return {};
+    if (!onGrid(row, column)) return {};
     if (const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)])
         return textArt(*text);
     // A dark cell stays blank whatever lies around it.
@@ -578,7 +1116,72 @@ CellArt cellArt(const ScreenModel& screen, int row, int column) {
                 break;
             }
     if (dark) return {};
-    return drawnArt(screen, row, column);
+    Window w;
+    loadFromScreen(w, screen, row, column);
+    if (const std::optional<CellArt> blob = takeBlobs(w)) return *blob;
+    classify(w);
+    return drawnArt(w);
+}
+
+CellSet updateScreenArt(ScreenArt& kept, const ScreenModel& screen, const CellSet& changed) {
+    if (!kept.filled || changed.all()) return fillScreenArt(kept, screen);
+
+    // Only a cell whose trace changed can change the art around it; of the
+    // other changed cells, only those holding text need their art again (a
+    // heading redrawn in its new colour; a marker erased where none was
+    // needs nothing).
+    CellSet traceChanged;
+    CellSet textChanged;  // whether a cell holds text
+    CellSet textCells;
+    kept.changedPixels.clear();
+    bool tooMany = false;
+    forEachCell(changed, [&](int row, int column) {
+        const std::size_t i = cellIndex(row, column);
+        const CellTrace trace = cellTrace(screen, row, column);
+        if (trace.text) textCells.set(i);
+        const CellTrace& before = kept.traces[i];
+        if (trace == before) return;
+        traceChanged.set(i);
+        if (trace.text != before.text) textChanged.set(i);
+        const int x = (column - 1) * cellWidth;
+        const int y = (row - 1) * cellHeight;
+        for (int k = 0; k < cellPixels; ++k) {
+            const std::uint8_t was = before.pixels[static_cast<std::size_t>(k)];
+            if (was != 0) bitmapSet(kept.litBefore, x + k % cellWidth, y + k / cellWidth);
+            if (trace.pixels[static_cast<std::size_t>(k)] == was) continue;
+            if (kept.changedPixels.size() == maxChangedPixels)
+                tooMany = true;
+            else
+                kept.changedPixels.push_back((y + k / cellWidth) * screenWidth + x + k % cellWidth);
+        }
+        storeTrace(kept, row, column, trace);
+    });
+
+    CellSet worked = textCells;
+    if (traceChanged.any()) {
+        updateBlobs(kept, screen, traceChanged, !tooMany);
+        const Groups groups = tooMany ? Groups{{}, 0, true} : changedGroups(kept, traceChanged);
+        const CellSet aroundText = withinReach(textChanged);
+        forEachCell(withinReach(traceChanged), [&](int row, int column) {
+            const std::size_t i = cellIndex(row, column);
+            bool seen = groups.everywhere || aroundText.test(i);
+            for (std::size_t g = 0; g < groups.count && !seen; ++g)
+                seen = !groups.items[g].blobs && inSight(groups.items[g].box, row, column);
+            if (seen) worked.set(i);
+        });
+        for (std::size_t g = 0; g < groups.count; ++g)
+            for (const std::optional<std::size_t>& centre : groups.items[g].centres)
+                if (centre) worked.set(*centre);
+        forEachCell(traceChanged, [&](int row, int column) {
+            const int y = (row - 1) * cellHeight;
+            for (int dy = 0; dy < cellHeight; ++dy)
+                kept.litBefore[bitmapByte((column - 1) * cellWidth, y + dy)] = 0;
+        });
+    }
+    forEachCell(worked, [&](int row, int column) {
+        kept.art[cellIndex(row, column)] = keptCellArt(kept, screen, row, column);
+    });
+    return worked;
 }
 
 }  // namespace af

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/screen_model.h"
 
@@ -59,6 +60,45 @@ struct CellTrace {
     friend bool operator==(const CellTrace&, const CellTrace&) = default;
 };
 CellTrace cellTrace(const ScreenModel& screen, int row, int column);
+
+// A small isolated blob of the screen (see the rules above): its box and
+// pixels, and the art of the cell holding its centre.
+struct ArtBlob {
+    int left = 0;  // screen pixels, both ends included
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int first = 0;  // y * screenWidth + x of its first pixel, row by row
+    CellArt art;
+    std::array<std::uint16_t, 12> rows{};  // top row first, bit x - left
+};
+
+// The art of every cell of a screen, kept from one present to the next so
+// that a change works out again only the art it can have changed: around a
+// cell whose trace changed, and there only where the pixels that changed,
+// with all that lies within two pixels of them, come within sight of a
+// cell's rules (a row marker moved beside a frame leaves the frame's art
+// alone). Working out a cell's art allocates nothing.
+struct ScreenArt {
+    std::array<CellArt, cellCount> art{};
+
+    // What the art was worked out from, for updateScreenArt alone.
+    bool filled = false;
+    std::array<CellTrace, cellCount> traces{};
+    std::vector<std::uint8_t> lit;        // the traces' lit pixels, a bit each
+    std::vector<std::uint8_t> litBefore;  // those of the changed cells before
+    std::vector<std::uint8_t> seen;       // marks of the searches
+    std::vector<ArtBlob> blobs;           // all the screen's blobs
+    std::vector<ArtBlob> blobsBefore;     // those the last change took away
+    std::vector<int> changedPixels;
+    std::vector<int> stack;
+};
+
+// Brings `art` up to date with `screen`, whose cells marked in `changed` may
+// differ from the screen it last saw (on the first call the whole screen is
+// worked out). The cells whose art was worked out again; the others' art
+// is as it was.
+CellSet updateScreenArt(ScreenArt& art, const ScreenModel& screen, const CellSet& changed);
 
 // The Unicode character a terminal shows for a code page 866 byte: the PC's
 // symbols for the control bytes, so nothing written is a control character.

@@ -57,6 +57,15 @@ constexpr std::size_t cellIndex(int row, int column) {
     return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
 }
 
+// Calls visit(row, column) for each cell of `cells`, row by row, at the
+// cost of the cells there are: a key's frame touches a few of the 2400.
+template <typename Visit>
+void forEachCell(const CellSet& cells, Visit visit) {
+    // libstdc++'s word-wise search of a bitset.
+    for (std::size_t i = cells._Find_first(); i < cells.size(); i = cells._Find_next(i))
+        visit(static_cast<int>(i) / screenColumns + 1, static_cast<int>(i) % screenColumns + 1);
+}
+
 // Off-screen pixels read as colour 0.
 std::uint8_t pixelAt(const ScreenModel& screen, int x, int y);
 // Nothing for a cell without text or off the screen.

@@ -61,9 +61,8 @@ struct TerminalView {
     sigset_t previousMask{};
     sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
 
-    std::array<CellArt, cellCount> art{};       // the screen as last presented
-    std::array<CellArt, cellCount> shown{};     // what the terminal shows of it
-    std::array<CellTrace, cellCount> traces{};  // of the screen as last presented
+    ScreenArt art;                           // of the screen as last presented
+    std::array<CellArt, cellCount> shown{};  // what the terminal shows of it
     CellSet unshown;  // cells whose art may differ from what the terminal shows
     bool presented = false;
     Showing showing = Showing::nothing;
@@ -75,27 +74,6 @@ struct TerminalView {
     std::optional<CellPosition> cursorAt;  // where the terminal shows its cursor
     unsigned resumesSeen = 0;              // of modes.resumes()
 };
-
-// Calls visit(row, column) for each cell of `cells`, row by row, looking
-// only into the rows that hold any: a key's frame touches a few cells of
-// the 2400.
-template <typename Visit>
-void forEachCell(const CellSet& cells, Visit visit) {
-    static const std::array<CellSet, screenRows> rows = [] {
-        std::array<CellSet, screenRows> masks{};
-        for (int row = 1; row <= screenRows; ++row)
-            for (int column = 1; column <= screenColumns; ++column)
-                masks[static_cast<std::size_t>(row - 1)].set(cellIndex(row, column));
-        return masks;
-    }();
-    if (cells.none()) return;
-    const bool all = cells.all();
-    for (int row = 1; row <= screenRows; ++row) {
-        if (!all && (cells & rows[static_cast<std::size_t>(row - 1)]).none()) continue;
-        for (int column = 1; column <= screenColumns; ++column)
-            if (cells.test(cellIndex(row, column))) visit(row, column);
-    }
-}
 
 bool bigEnough(TerminalSize size) {
     return size.rows >= minTerminalRows && size.columns >= minTerminalColumns;
@@ -224,8 +202,8 @@ void appendPicture(TerminalView& v, std::string& out) {
         moveTo(out, originRow(v) + row - 1, originColumn(v));
         for (int column = 1; column <= screenColumns; ++column) {
             const std::size_t i = cellIndex(row, column);
-            appendCell(v, out, v.art[i]);
-            v.shown[i] = v.art[i];
+            appendCell(v, out, v.art.art[i]);
+            v.shown[i] = v.art.art[i];
         }
     }
     v.unshown.reset();
@@ -238,11 +216,11 @@ void appendChanges(TerminalView& v, std::string& out) {
     int cursorColumn = 0;
     forEachCell(v.unshown, [&](int row, int column) {
         const std::size_t i = cellIndex(row, column);
-        if (v.art[i] == v.shown[i]) return;
+        if (v.art.art[i] == v.shown[i]) return;
         if (row != cursorRow || column != cursorColumn)
             moveTo(out, originRow(v) + row - 1, originColumn(v) + column - 1);
-        appendCell(v, out, v.art[i]);
-        v.shown[i] = v.art[i];
+        appendCell(v, out, v.art.art[i]);
+        v.shown[i] = v.art.art[i];
         cursorRow = row;
         cursorColumn = column + 1;
     });
@@ -283,43 +261,10 @@ void refresh(TerminalView& v) {
     writeAll(v.outFd, frame);
 }
 
-// Cells whose art a change to `changed` may have changed.
-CellSet withinReach(const CellSet& changed) {
-    if (changed.all()) return changed;
-    CellSet cells;
-    forEachCell(changed, [&](int row, int column) {
-        for (int r = std::max(1, row - artReachRows); r <= std::min(screenRows, row + artReachRows);
-             ++r)
-            for (int c = std::max(1, column - artReachColumns);
-                 c <= std::min(screenColumns, column + artReachColumns); ++c)
-                cells.set(cellIndex(r, c));
-    });
-    return cells;
-}
-
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
-    // A cell's art follows from its own text and the traces around it
-    // (cell_art.h). So only a cell whose trace changed can change the art
-    // around it, and of the other changed cells only those holding text
-    // need their art again (a heading redrawn in its new colour; the marker
-    // erased where none was needs nothing): a key's frame costs microseconds.
-    const CellSet dirty = v.presented ? screen.dirty : CellSet().set();
-    CellSet traceChanged;
-    CellSet textChanged;
-    forEachCell(dirty, [&](int row, int column) {
-        const std::size_t i = cellIndex(row, column);
-        const CellTrace trace = cellTrace(screen, row, column);
-        if (!v.presented || trace != v.traces[i]) {
-            v.traces[i] = trace;
-            traceChanged.set(i);
-        }
-        if (trace.text) textChanged.set(i);
-    });
-    const CellSet cells = textChanged | withinReach(traceChanged);
-    forEachCell(cells, [&](int row, int column) {
-        v.art[cellIndex(row, column)] = cellArt(screen, row, column);
-    });
-    v.unshown |= cells;
+    // The art is worked out again only where the changes can have changed
+    // it (cell_art.h): a key's frame costs microseconds.
+    v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v);
 }
