@@ -12,12 +12,14 @@
 
 #include "base/colour.h"
 #include "base/keys.h"
+#include "base/text_file.h"
 
 namespace af {
 
 struct CellPosition {
     int row = 1;
     int column = 1;
+    friend bool operator==(const CellPosition&, const CellPosition&) = default;
 };
 
 class Display {
@@ -65,12 +67,18 @@ public:
     // so that it does not reach the shell); returns at once at end of input.
     virtual void consumeKey() = 0;
 
-    // Shows a text file's bytes (code page 866) on the screen the way the
-    // host's `type` command would.
-    virtual void showText(std::string_view bytes) = 0;
+    // Shows a text file on the screen the way the host's `type` command
+    // would, reading of it only what the display needs (base/text_file.h).
+    virtual void showText(const TextFile& file) = 0;
 
     // Capability: true on the 640x480 graphics screen.
     virtual bool graphics() const = 0;
+
+    // Where the next typed character will appear while the player types (a
+    // cell's text, a prompt's answer); none while nothing is typed. A display
+    // on a terminal shows the terminal's own cursor there from its next wait
+    // for a key on; the screen itself does not change.
+    virtual void showTypingCursor(std::optional<CellPosition>) {}
 };
 
 }  // namespace af

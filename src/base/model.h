@@ -96,7 +96,7 @@ struct Program {
     AntiFleet antiFleet;
     DesignSettings settings;
     std::string commandLine;    // trimmed, a-z upper-cased; empty: interactive
-    std::string fleetFileName;  // first word
+    std::string fleetFileName;  // first word, or the file named after --edit
     std::string resultName;     // second word
     int helpTop = 1;            // first help line shown; survives closing the help
 };

@@ -18,10 +18,13 @@ struct Line {
 Line readLine(Display& display) {
     Line line;
     for (;;) {
+        // The answer goes where the display's cursor stands.
+        display.showTypingCursor(display.cursor());
         const std::optional<Key> key = display.pollKey();
         if (!key || key->extended()) continue;
         const std::uint8_t ch = key->ch;
         if (ch == Key::enter.ch) {
+            display.showTypingCursor(std::nullopt);
             display.writeLine("");
             return line;
         }

@@ -20,11 +20,20 @@ void addLine(std::string& text, std::string_view line) {
     text += "\r\n";
 }
 
+// A name typed with Ctrl+J holds a line feed, which would break the record
+// in two; as in the fleet file, a line end in a name is written as "_".
+std::string nameLine(const std::string& name) {
+    std::string line = name;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = '_';
+    return line;
+}
+
 void addRecord(std::string& text, const AntiShip& ship, const TechLevels& own) {
     const float mass = antiShipMass(ship);
     const double speed = shipSpeed(ship.Drive, own.D, mass);
     const double defence = antiShipDefence(ship, own.S);
-    addLine(text, ship.name);
+    addLine(text, nameLine(ship.name));
     addLine(text, "Ver_def=" + numberToText(ship.Ver_def) + "%");
     addLine(text, "Ver_at=" + numberToText(ship.Ver_at) + "%");
     addLine(text, "Drive=" + formatNumber(ship.Drive));

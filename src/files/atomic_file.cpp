@@ -1,6 +1,7 @@
 #include "files/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "base/run_end.h"
+#include "base/write_all.h"
 #include "files/os_errors.h"
 
 namespace af {
@@ -25,6 +27,25 @@ bool namesAFile(const std::string& path) {
 
 constexpr std::size_t maxFileBytes = 64u << 20;
 
+// While the temporary file exists, the signals that end the program wait,
+// and so does a stop (a stopped program may be killed): a run ended by one
+// leaves no temporary file behind. They come once it is renamed or removed.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&set, s);
+        ::pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    ~EndingSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
 }  // namespace
 
 void replaceFile(const std::string& path, std::string_view bytes) {
@@ -37,6 +58,8 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string temp = folder + ".af.XXXXXX";
 
+    // Until the rename, or the removal that comes before fail() throws.
+    const EndingSignalsHeld held;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) fail(errno, FileAction::write, path);
 
@@ -47,19 +70,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
     ::fchmod(fd, mode);
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    int error = 0;
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    int error = writeAll(fd, bytes) ? 0 : errno;
     if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;

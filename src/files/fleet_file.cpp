@@ -1,33 +1,48 @@
 #include "files/fleet_file.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/run_end.h"
 #include "base/typed_input.h"
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
 #include "files/fleet_text.h"
+#include "files/readable_file.h"
 
 namespace af {
 namespace {
 
-constexpr std::size_t nameLimit = 8;
+constexpr std::size_t savedNameLimit = 8;
+constexpr std::size_t readPiece = 64 * 1024;
 
 }  // namespace
 
-void readFleetFile(Program& program, Display& display) {
-    const std::string bytes = readWholeFile(findIgnoringCase(program.fleetFileName));
-    const std::optional<FleetFileContent> content = parseFleetFile(bytes);
+bool readFleetFile(Program& program, Display& display) {
+    const ReadableFile file(findIgnoringCase(program.fleetFileName));
+    FleetTextReader reader;
+    std::vector<char> buffer(readPiece);
+    for (std::uint64_t offset = 0;;) {
+        const std::size_t got = file.readAt(offset, buffer);
+        if (got == 0) break;
+        offset += got;
+        if (!feedFleetText(reader, std::string_view(buffer.data(), got))) break;
+    }
+    const std::optional<FleetFileContent> content = finishFleetText(reader);
     if (!content) throw FatalError("Input past end of file");
     program.own = content->own;
     for (std::size_t i = 0; i < content->ships.size(); ++i)
         program.enemies.rows[i] = content->ships[i];
-    if (content->records > static_cast<std::size_t>(fleetRows)) {
+    if (content->beyondFleet) {
         display.writeLine("Only the first 19 ships of the fleet file are used");
         display.waitForKey();
+        return true;
     }
+    return false;
 }
 
 void saveFleetFile(const Program& program, Display& display) {
@@ -36,7 +51,7 @@ void saveFleetFile(const Program& program, Display& display) {
         display.moveCursor(28, 34);
         display.writeText("Save file as: ");
         name = readInput(display, "", false, InputKind::text).text;
-    } while (name.size() > nameLimit);
+    } while (name.size() > savedNameLimit);
 
     // The editor keeps its data whatever happens here, so a failed save is
     // reported and Alt+S can be tried again.

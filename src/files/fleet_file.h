@@ -9,9 +9,10 @@ namespace af {
 
 // Reads program.fleetFileName (found regardless of letter case) into the own
 // techs and enemy rows 1 to n; later rows are left as they are. Beyond 19
-// records the rest is ignored and the player is told so. Throws FatalError
-// with the player-facing message when the file cannot be read.
-void readFleetFile(Program& program, Display& display);
+// records the rest is ignored and the player is told so, and a key is
+// awaited and left queued: true then. Throws FatalError with the
+// player-facing message when the file cannot be read.
+bool readFleetFile(Program& program, Display& display);
 
 // Alt+S in the editor: asks for a name of at most 8 characters on row 28 and
 // writes NAME.flt. A failure is shown on row 29 and the editor goes on with

@@ -1,6 +1,6 @@
 #include "files/fleet_text.h"
 
-#include <array>
+#include <utility>
 
 #include "base/number_forms.h"
 
@@ -19,39 +19,78 @@ float fieldValue(std::string_view field) {
     return parseSingle(field);
 }
 
-// Each blank starts the next field and is its first character, so "5 6"
-// gives "5" and " 6"; a leading blank leaves field 1 empty.
-TechLevels techsFrom(std::string_view text) {
-    std::array<std::string, 4> fields;
-    std::size_t field = 0;
-    for (const char c : text) {
-        if (c == ' ') ++field;
-        if (field >= fields.size()) break;
-        fields[field] += c;
-    }
-    TechLevels own;
-    for (int order = 1; order <= 4; ++order)
-        techLevel(own, order) = fieldValue(fields[static_cast<std::size_t>(order - 1)]);
-    return own;
+float valueOf(const NumberField& field) {
+    return fieldValue(boundedText(field));
 }
 
-// Each blank ends a field and is dropped: field 0 is the name, 1 to 10 the
-// columns; two blanks in a row make an empty field, which reads as 0.
-EnemyShip shipFrom(std::string_view record) {
-    std::array<std::string, enemyColumns + 1> fields;
-    std::size_t field = 0;
-    for (const char c : record) {
-        if (c == ' ') {
-            if (++field >= fields.size()) break;
-        } else {
-            fields[field] += c;
-        }
+// Tech fields: each blank starts the next field and is its first character,
+// so "5 6" gives "5" and " 6"; a leading blank leaves field 1 empty. Text
+// after the fourth field is ignored.
+void endTechField(FleetTextReader& reader) {
+    if (reader.field < 4) techLevel(reader.content.own, reader.field + 1) = valueOf(reader.value);
+    reader.value = {};
+}
+
+void techCharacter(FleetTextReader& reader, char c) {
+    if (c == '*') {
+        endTechField(reader);
+        reader.stage = FleetTextReader::Stage::fleetHead;
+        reader.skipped = 0;
+        return;
     }
-    EnemyShip ship;
-    ship.name = fields[0];
-    for (int c = 1; c <= enemyColumns; ++c)
-        column(ship, c) = fieldValue(fields[static_cast<std::size_t>(c)]);
-    return ship;
+    if (lineEnd(c)) return;
+    if (c == ' ') {
+        endTechField(reader);
+        if (reader.field < 4) ++reader.field;
+    }
+    if (reader.field < 4) addCharacter(reader.value, c);
+}
+
+void startRecord(FleetTextReader& reader) {
+    reader.ship = EnemyShip{};
+    for (int c = 1; c <= enemyColumns; ++c) column(reader.ship, c) = 0;
+    reader.field = 0;
+    reader.value = {};
+    reader.recordBegun = false;
+}
+
+// Record fields: each blank ends a field and is dropped; field 0 is the
+// name, 1 to 10 the columns; two blanks in a row make an empty field, which
+// reads as 0, and so does a field the record does not reach.
+void endRecordField(FleetTextReader& reader) {
+    if (reader.field >= 1 && reader.field <= enemyColumns)
+        column(reader.ship, reader.field) = valueOf(reader.value);
+    reader.value = {};
+}
+
+void closeRecord(FleetTextReader& reader) {
+    endRecordField(reader);
+    reader.content.ships.push_back(reader.ship);
+    startRecord(reader);
+}
+
+void recordCharacter(FleetTextReader& reader, char c) {
+    if (lineEnd(c)) return;
+    if (reader.content.ships.size() == static_cast<std::size_t>(fleetRows)) {
+        // A 20th record has begun: the rows are full and nothing after can
+        // change them.
+        reader.content.beyondFleet = true;
+        reader.stopped = true;
+        return;
+    }
+    if (c == '*') {
+        closeRecord(reader);
+        return;
+    }
+    reader.recordBegun = true;
+    if (c == ' ') {
+        endRecordField(reader);
+        if (reader.field <= enemyColumns) ++reader.field;
+    } else if (reader.field == 0) {
+        if (reader.ship.name.size() < nameLimit) reader.ship.name += c;
+    } else if (reader.field <= enemyColumns) {
+        addCharacter(reader.value, c);
+    }
 }
 
 std::string valueText(float value) {
@@ -78,35 +117,56 @@ bool holdsAnything(const EnemyShip& ship) {
 
 }  // namespace
 
-std::optional<FleetFileContent> parseFleetFile(std::string_view bytes) {
-    // Ctrl-Z is where a DOS text file ends, wherever it stands.
-    const std::string_view file = bytes.substr(0, bytes.find(ctrlZ));
-    if (file.size() < headSkip) return std::nullopt;
-    const std::size_t star = file.find('*', headSkip);
-    if (star == std::string_view::npos) return std::nullopt;
-    if (file.size() - (star + 1) < fleetSkip) return std::nullopt;
+float fleetFieldValue(std::string_view text) {
+    return fieldValue(text);
+}
 
-    FleetFileContent content;
-    std::string techText;
-    for (const char c : file.substr(headSkip, star - headSkip))
-        if (!lineEnd(c)) techText += c;
-    content.own = techsFrom(techText);
-
-    std::string record;
-    auto close = [&content, &record] {
-        ++content.records;
-        if (content.ships.size() < static_cast<std::size_t>(fleetRows))
-            content.ships.push_back(shipFrom(record));
-        record.clear();
-    };
-    for (const char c : file.substr(star + 1 + fleetSkip)) {
-        if (c == '*')
-            close();
-        else if (!lineEnd(c))
-            record += c;
+bool feedFleetText(FleetTextReader& reader, std::string_view bytes) {
+    using Stage = FleetTextReader::Stage;
+    for (const char c : bytes) {
+        if (reader.stopped) break;
+        // Ctrl-Z is where a DOS text file ends, wherever it stands.
+        if (c == ctrlZ) {
+            reader.stopped = true;
+            break;
+        }
+        switch (reader.stage) {
+            case Stage::head:
+                if (++reader.skipped == headSkip) {
+                    reader.stage = Stage::techs;
+                    reader.content.own = TechLevels{0, 0, 0, 0};
+                    reader.field = 0;
+                    reader.value = {};
+                }
+                break;
+            case Stage::techs:
+                techCharacter(reader, c);
+                break;
+            case Stage::fleetHead:
+                if (++reader.skipped == fleetSkip) {
+                    reader.stage = Stage::records;
+                    startRecord(reader);
+                }
+                break;
+            case Stage::records:
+                recordCharacter(reader, c);
+                break;
+        }
     }
-    if (!record.empty()) close();
-    return content;
+    return !reader.stopped;
+}
+
+std::optional<FleetFileContent> finishFleetText(FleetTextReader& reader) {
+    if (reader.stage != FleetTextReader::Stage::records) return std::nullopt;
+    // The text after the last "*" is a record only if it holds anything.
+    if (reader.recordBegun) closeRecord(reader);
+    return std::move(reader.content);
+}
+
+std::optional<FleetFileContent> parseFleetFile(std::string_view bytes) {
+    FleetTextReader reader;
+    feedFleetText(reader, bytes);
+    return finishFleetText(reader);
 }
 
 std::string fleetFileText(const TechLevels& own, const EnemyFleet& fleet) {

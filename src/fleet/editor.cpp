@@ -1,5 +1,6 @@
 #include "fleet/editor.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -48,6 +49,12 @@ void nextField(Display& display, EditorCursor& cursor) {
     cursor.editText.clear();
 }
 
+// Where the next typed character goes: the current cell after its text.
+CellPosition typingPosition(const EditorCursor& cursor) {
+    return {cellRow(cursor),
+            fieldLayout(cursor.field).cellColumn + static_cast<int>(cursor.editText.size())};
+}
+
 void typeCharacter(Display& display, EditorCursor& cursor, char ch) {
     display.moveCursor(cellRow(cursor), fieldLayout(cursor.field).cellColumn +
                                             static_cast<int>(cursor.editText.size()));
@@ -91,11 +98,53 @@ void moveToShip(Display& display, EditorCursor& cursor, int row) {
     drawMarker(display, cursor.row, markerColour);
 }
 
+// The fleet file's form of a number: numberToText without its sign blank.
+std::string storedText(float value) {
+    std::string text = numberToText(value);
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+void showCell(Display& display, const EditorCursor& at, std::string_view text) {
+    if (text.empty()) return;
+    const FieldLayout& layout = fieldLayout(at.field);
+    display.moveCursor(cellRow(at), layout.cellColumn);
+    display.writeText(cellText(text, layout.maxLength));
+}
+
 bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
 
 }  // namespace
+
+std::string cellText(std::string_view text, int width) {
+    // Code page 866 has no "»" (its 0xAF is the letter "п", which would read
+    // as part of a name); ">" is the nearest sign for "it goes on".
+    constexpr char cutMark = '>';
+    if (width <= 0) return {};
+    if (static_cast<int>(text.size()) <= width) return std::string(text);
+    std::string shown(text.substr(0, static_cast<std::size_t>(width)));
+    shown.back() = cutMark;
+    return shown;
+}
+
+void showStoredValues(const Program& program, Display& display) {
+    display.setColour(typedColour);
+    for (int order = 1; order <= 4; ++order) {
+        const float value = techLevel(program.own, order);
+        if (isEntered(value)) showCell(display, EditorCursor{order, 1, {}}, storedText(value));
+    }
+    for (int row = 1; row <= fleetRows; ++row) {
+        const EnemyShip& ship = program.enemies.row(row);
+        showCell(display, EditorCursor{nameField, row, {}}, ship.name);
+        for (int c = 1; c <= enemyColumns; ++c) {
+            const float value = column(ship, c);
+            if (isEntered(value))
+                showCell(display, EditorCursor{nameField + c, row, {}}, storedText(value));
+        }
+    }
+}
 
 // One pass per poll, the steps in this order: each step sees the key of the
 // poll and the cursor as the steps before it left it (Enter that stores the
@@ -103,7 +152,12 @@ bool ownTechsStored(const TechLevels& own) {
 EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks) {
     EditorCursor cursor;
     std::optional<int> redHeading;  // none until the first pass
+    // What the editor opens has its own typing, or none.
+    const auto leaveTyping = [&display] { display.showTypingCursor(std::nullopt); };
     for (;;) {
+        // As the last pass left the cell: a poll that waits follows a pass
+        // without a key, which changed nothing.
+        display.showTypingCursor(typingPosition(cursor));
         const std::optional<Key> key = display.pollKey();
 
         if (ownTechsStored(program.own) && !inTable(cursor)) cursor.field = nameField;
@@ -145,11 +199,23 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
             nextField(display, cursor);
         }
 
-        if (pressed(key, Key::esc.ch)) return EditorExit::design;
+        if (pressed(key, Key::esc.ch)) {
+            leaveTyping();
+            return EditorExit::design;
+        }
 
-        if (pressed(key, Scan::altA)) showAdvancedOptions(program, display);
-        if (pressed(key, Scan::altH)) showHelp(program, display);
-        if (pressed(key, Scan::altQ)) return EditorExit::quit;
+        if (pressed(key, Scan::altA)) {
+            leaveTyping();
+            showAdvancedOptions(program, display);
+        }
+        if (pressed(key, Scan::altH)) {
+            leaveTyping();
+            showHelp(program, display);
+        }
+        if (pressed(key, Scan::altQ)) {
+            leaveTyping();
+            return EditorExit::quit;
+        }
 
         if (pressed(key, Scan::altI)) {
             program.settings.clever = !program.settings.clever;
@@ -157,6 +223,7 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         }
 
         if (pressed(key, Scan::altS)) {
+            leaveTyping();
             if (hooks.saveFleet) hooks.saveFleet(program, display);
             display.moveCursor(28, 34);
             display.writeLine(std::string(35, ' '));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/display.h"
 #include "base/model.h"
@@ -33,6 +34,18 @@ enum class EditorExit {
     design,  // Esc: the fleet goes to the design dialogue
     quit,    // Alt+Q: straight to the end of the run, nothing designed or saved
 };
+
+// The stored own techs and enemy rows written into their cells on the drawn
+// main screen, as if each had been typed and stored: names as they are,
+// numbers in the fleet file's form (20, 2.5, .5, 1.234568E+07). A value not
+// entered leaves its cell empty. For a fleet read from a file before the
+// editor starts.
+void showStoredValues(const Program& program, Display& display);
+
+// What a cell `width` characters wide shows of `text`: the text when it fits,
+// else its first `width` characters with the last one replaced by ">", so
+// that a cut value is seen to be cut. The stored value stays whole.
+std::string cellText(std::string_view text, int width);
 
 // Runs the loop on the drawn main screen, the cursor in field 1, until Esc or
 // Alt+Q; text typed and not stored is dropped then. The end of scripted input

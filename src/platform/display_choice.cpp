@@ -1,9 +1,9 @@
 #include "platform/display_choice.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 
+#include "platform/display_decision.h"
 #include "platform/headless_display.h"
 #include "platform/terminal.h"
 #include "platform/terminal_view.h"
@@ -13,56 +13,54 @@
 namespace af {
 namespace {
 
-// The display shown by an opened presenter; none, with `problem` set, when
-// it could not be opened.
-std::unique_ptr<Display> shownBy(PresenterOpening opening, std::string& problem) {
-    if (!opening.presenter) {
-        problem = std::move(opening.problem);
-        return nullptr;
-    }
-    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
-// On standard input and output.
-PresenterOpening openStandardTerminalView() {
-    return openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
+// The display of one kind on standard input and output; none, with
+// `problem` set, when it cannot be opened.
+std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
+    PresenterOpening opening;
+    switch (kind) {
+        case DisplayKind::textConsole:
+            return std::make_unique<TextConsole>(0, 1);
+        case DisplayKind::headless:
+            return makeHeadlessDisplay(0);
+        case DisplayKind::terminalView:
+            opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
+            if (!opening.presenter) problem = "no terminal view: " + opening.problem;
+            break;
+        case DisplayKind::window:
+            opening = openWindow();
+            if (!opening.presenter) problem = "no window: " + opening.problem;
+            break;
+    }
+    if (!opening.presenter) return nullptr;
+    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
 }
 
 }  // namespace
 
 DisplayChoice chooseDisplay(bool interactive) {
-    DisplayChoice choice;
-    if (!interactive) {
-        choice.display = std::make_unique<TextConsole>(0, 1);
-        // Output to a file or a pipe is a transcript that may never be read.
-        choice.shown = isTerminal(1);
-        return choice;
-    }
+    DisplaySituation situation;
+    situation.interactive = interactive;
     const char* asked = std::getenv("ANTIFLEET_DISPLAY");
-    const std::string_view wanted = asked ? asked : "";
-    if (wanted == "none") {
-        choice.display = makeHeadlessDisplay(0);
-        choice.shown = false;
-    } else if (wanted == "terminal") {
-        choice.display = shownBy(openStandardTerminalView(), choice.problem);
-        if (!choice.display) choice.problem = "no terminal view: " + choice.problem;
-    } else if (wanted == "window") {
-        choice.display = shownBy(openWindow(), choice.problem);
-        if (!choice.display) choice.problem = "no window: " + choice.problem;
-    } else if (wanted.empty()) {
-        // The window when a desktop is there, else the terminal view on a
-        // terminal, else nothing shown.
-        std::string ignored;
-        choice.display = shownBy(openWindow(), ignored);
-        if (!choice.display && isTerminal(0) && isTerminal(1))
-            choice.display = shownBy(openStandardTerminalView(), ignored);
-        if (!choice.display) {
-            choice.display = makeHeadlessDisplay(0);
-            choice.shown = false;
+    situation.asked = asked ? asked : "";
+    situation.desktop = set("DISPLAY") || set("WAYLAND_DISPLAY");
+    situation.inputTerminal = isTerminal(0);
+    situation.outputTerminal = isTerminal(1);
+
+    const DisplayPlan plan = planDisplay(situation);
+    DisplayChoice choice;
+    choice.problem = plan.problem;
+    for (const DisplayKind kind : plan.tries) {
+        choice.display = open(kind, choice.problem);
+        if (choice.display) {
+            choice.problem.clear();
+            choice.shown = seenOn(kind, situation.outputTerminal);
+            break;
         }
-    } else {
-        choice.problem = "ANTIFLEET_DISPLAY must be window, terminal or none, not \"" +
-                         std::string(wanted) + "\"";
     }
     return choice;
 }

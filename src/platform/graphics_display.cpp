@@ -9,6 +9,15 @@
 
 namespace af {
 
+namespace {
+
+// Blanks from `column` to the next 8-column stop.
+std::size_t tabBlanks(int column) {
+    return static_cast<std::size_t>(8 - (column - 1) % 8);
+}
+
+}  // namespace
+
 GraphicsDisplay::GraphicsDisplay(std::unique_ptr<Presenter> presenter,
                                  std::filesystem::path screenshotFolder)
     : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {
@@ -60,7 +69,12 @@ void GraphicsDisplay::fillArea(int x, int y, Colour colour) {
 }
 
 void GraphicsDisplay::presentChanges() {
-    if (screen_.dirty.none()) return;
+    bool present = screen_.dirty.any();
+    if (typing_ != presenterTyping_) {
+        presenterTyping_ = typing_;
+        if (presenter_->showTypingCursor(typing_)) present = true;
+    }
+    if (!present) return;
     presenter_->present(screen_);
     screen_.dirty.reset();
 }
@@ -119,19 +133,19 @@ void GraphicsDisplay::consumeKey() {
     queued_.reset();
 }
 
-void GraphicsDisplay::showText(std::string_view bytes) {
-    std::string line;
-    for (const char c : bytes) {
+void GraphicsDisplay::showText(const TextFile& file) {
+    for (const char c : textTail(file, screenRows)) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0x1A) break;
         if (byte == '\n') {
-            af::writeLine(screen_, line);
-            line.clear();
+            af::writeLine(screen_, "");
+        } else if (byte == '\t') {
+            // The stops divide the row, so the blanks always fit; after a
+            // full row they begin the next.
+            af::writeText(screen_, std::string(tabBlanks(screen_.cursor.column), ' '));
         } else if (byte >= 0x20) {
-            line += c;
+            af::writeText(screen_, std::string_view(&c, 1));
         }
     }
-    af::writeText(screen_, line);
 }
 
 }  // namespace af

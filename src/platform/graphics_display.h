@@ -37,6 +37,11 @@ public:
     // Told what became of an F12 screenshot (the file's name, or why it
     // failed).
     virtual void notify(std::string_view message) = 0;
+    // Told where the next typed character will appear (none: nothing is
+    // typed) when that changes. A presenter that shows a cursor of its own
+    // returns true and shows it with the present that follows, which then
+    // comes even when no cell changed.
+    virtual bool showTypingCursor(std::optional<CellPosition>) { return false; }
 };
 
 // A presenter that could be opened, or why none could.
@@ -80,11 +85,14 @@ public:
     void waitForKey() override;
     void consumeKey() override;
 
-    // Like the host's `type`: CR LF or LF ends a line, other control bytes
-    // are dropped, Ctrl-Z ends the text.
-    void showText(std::string_view bytes) override;
+    // Like the host's `type`: CR LF or LF ends a line, a TAB advances to the
+    // next 8-column stop, other control bytes are dropped, Ctrl-Z ends the
+    // text. Only the end that stays on the screen is read.
+    void showText(const TextFile& file) override;
 
     bool graphics() const override { return true; }
+
+    void showTypingCursor(std::optional<CellPosition> at) override { typing_ = at; }
 
     const ScreenModel& screen() const { return screen_; }
 
@@ -100,6 +108,8 @@ private:
     std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;
+    std::optional<CellPosition> typing_;           // as the stage last said
+    std::optional<CellPosition> presenterTyping_;  // as the presenter was last told
 };
 
 }  // namespace af

@@ -24,6 +24,17 @@ std::optional<Key> altKey(std::uint8_t byte) {
     return std::nullopt;
 }
 
+// A terminal with 8-bit meta (xterm's default) sends Alt+letter as the
+// letter with the top bit set, which arrives as a Latin-1 letter. None of
+// these is in code page 866, so no typed character is lost to Alt.
+bool isEightBitMeta(char32_t c) {
+    return (c >= 0xE1 && c <= 0xFA) || (c >= 0xC1 && c <= 0xDA);
+}
+
+bool isControlByte(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 // ESC [ parameters final. A modified key (ESC [ 1 ; 5 A, Ctrl+Up) is not in
 // the table: the PC gives it another scan code, which no loop uses.
 struct SequenceKey {
@@ -60,15 +71,16 @@ std::vector<Key> KeyDecoder::feed(std::string_view bytes) {
 }
 
 std::optional<Key> KeyDecoder::flushPendingEscape() {
-    if (state_ != State::escape) return std::nullopt;
+    if (!escapePending()) return std::nullopt;
     state_ = State::ground;
     return Key::esc;
 }
 
 std::optional<Key> KeyDecoder::endOfInput() {
-    const bool lone = state_ == State::escape;
+    const bool lone = escapePending();
     state_ = State::ground;
     lfEndsEnter_ = false;
+    pasting_ = false;
     if (lone) return Key::esc;
     return std::nullopt;
 }
@@ -103,6 +115,9 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<Key>& keys) {
         keys.push_back(Key::enter);
     } else if (byte == '\t') {
         keys.push_back(Key::tab);
+    } else if (pasting_ && isControlByte(byte)) {
+        // Pasted control bytes would be commands (Backspace erasing what the
+        // paste typed); only line ends and tabs pass.
     } else if (byte == 8 || byte == 127) {
         keys.push_back(Key::backspace);
     } else if (byte >= 0x80) {
@@ -120,6 +135,9 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<Key>& keys) {
     unknownSequence_ = false;
     if (byte == '[') {
         state_ = State::csi;
+    } else if (pasting_) {
+        // A pasted ESC is dropped, and what follows it is pasted text.
+        ground(byte, keys);
     } else if (byte == 'O') {
         state_ = State::ss3;
     } else if (auto alt = altKey(byte)) {
@@ -146,10 +164,18 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Key>& keys) {
         return;
     }
     if (isFinal(byte)) {
+        const bool csi = state_ == State::csi;
         std::optional<Key> key;
         if (state_ != State::linuxFunction) key = finishSequence(byte);
         state_ = State::ground;
-        if (key) keys.push_back(*key);
+        if (csi && !unknownSequence_ && byte == '~') {
+            const std::string_view parameters(parameters_, parameterLength_);
+            if (parameters == "200" || parameters == "201") {
+                pasting_ = parameters == "200";
+                return;
+            }
+        }
+        if (key && !pasting_) keys.push_back(*key);
     } else if (isParameter(byte) || isIntermediate(byte)) {
         if (isIntermediate(byte) || state_ == State::linuxFunction ||
             parameterLength_ == parameterCapacity) {
@@ -197,6 +223,11 @@ void KeyDecoder::utf8(std::uint8_t byte, std::vector<Key>& keys) {
             break;
         case Utf8Status::character:
             if (utf8Discard_) break;
+            if (mode_ == KeyDecoderMode::terminal && !pasting_ && isEightBitMeta(step.character)) {
+                if (auto alt = altKey(static_cast<std::uint8_t>(step.character & 0x7F)))
+                    keys.push_back(*alt);
+                break;
+            }
             if (auto cp866Byte = unicodeToCp866(step.character))
                 keys.push_back(Key::character(*cp866Byte));
             break;

@@ -9,11 +9,18 @@
 //   ESC [ A / ESC O A, ESC [ B / ESC O B  Up, Down
 //   ESC [ 5 ~, ESC [ 6 ~, ESC [ 24 ~    PgUp, PgDn, F12
 //   ESC q/i/a/s/h (either case)         Alt+Q/I/A/S/H
+//   from a terminal, U+00E1-U+00FA and  Alt with the letter of the low
+//     U+00C1-U+00DA (8-bit meta:        seven bits, so Alt+Q/I/A/S/H
+//     xterm's Alt+i is U+00E9 "é")      as above
 //   printable ASCII                     that character
 //   other control bytes but NUL         that byte (Ctrl+A is 1)
 //   a UTF-8 character code page 866 has its code page 866 byte
+//   ESC [ 200 ~ text ESC [ 201 ~        the text as typed, but only
+//     (a bracketed paste)               characters, Enter and Tab
 // Everything else (NUL, other escape sequences whole, characters the code
-// page lacks, malformed UTF-8 as base/utf8.h has it) gives no key.
+// page lacks, malformed UTF-8 as base/utf8.h has it) gives no key. Inside a
+// paste nothing is Esc or Alt: no other control byte, sequence or 8-bit
+// meta character gives a key there.
 
 #include <cstdint>
 #include <optional>
@@ -50,8 +57,9 @@ public:
     std::vector<Key> feed(std::string_view bytes);
 
     // A lone ESC waits for its next byte. In terminal mode the caller starts
-    // the escapeWait_ms deadline when a feed leaves this true.
-    bool escapePending() const { return state_ == State::escape; }
+    // the escapeWait_ms deadline when a feed leaves this true. An ESC inside
+    // a paste waits for its next byte however long it takes.
+    bool escapePending() const { return state_ == State::escape && !pasting_; }
 
     // The deadline passed: a pending lone ESC is Esc.
     std::optional<Key> flushPendingEscape();
@@ -74,6 +82,7 @@ private:
     KeyDecoderMode mode_;
     State state_ = State::ground;
     bool lfEndsEnter_ = false;  // the last byte was a CR: an LF now is its pair
+    bool pasting_ = false;      // between the marks of a bracketed paste
 
     // Parameters of the escape sequence being read. Only short ones name a
     // key; a longer one is marked as too long and still read to its end.

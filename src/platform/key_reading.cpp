@@ -9,7 +9,7 @@
 namespace af {
 
 ReadStop readKeysUntil(int fd, KeyInput& input, std::optional<KeyInput::Clock::time_point> deadline,
-                       const sigset_t* waitMask) {
+                       const sigset_t* waitMask, int wakeFd) {
     using Clock = KeyInput::Clock;
     for (;;) {
         input.expire(Clock::now());
@@ -26,7 +26,8 @@ ReadStop readKeysUntil(int fd, KeyInput& input, std::optional<KeyInput::Clock::t
                           std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
         }
         std::array<char, 4096> buffer;
-        const ReadResult got = readBytes(fd, buffer, input.waitLimit(wait_ms, now), waitMask);
+        const ReadResult got =
+            readBytes(fd, buffer, input.waitLimit(wait_ms, now), waitMask, wakeFd);
         switch (got.outcome) {
             case ReadOutcome::data:
                 input.take(std::string_view(buffer.data(), got.size), Clock::now());

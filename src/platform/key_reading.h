@@ -28,8 +28,9 @@ enum class ReadStop : std::uint8_t {
 // Reads `fd` into `input` until it holds a key, its input ends or `deadline`
 // passes (none: never). A deadline already past still takes the bytes that
 // are there without waiting. With `waitMask` the waits run under that
-// signal mask (see readBytes).
+// signal mask, and a readable `wakeFd` ends them as a signal (see
+// readBytes).
 ReadStop readKeysUntil(int fd, KeyInput& input, std::optional<KeyInput::Clock::time_point> deadline,
-                       const sigset_t* waitMask = nullptr);
+                       const sigset_t* waitMask = nullptr, int wakeFd = -1);
 
 }  // namespace af

@@ -60,19 +60,19 @@ struct PngLibrary {
     }
 };
 
-png_image describeScreen() {
+png_image describeImage(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    image.width = screenWidth;
-    image.height = screenHeight;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = paletteSize;
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> encodeWith(const PngLibrary& png,
-                                                    const ScreenModel& screen) {
+std::optional<std::vector<std::uint8_t>> encodeColours(const PngLibrary& png, int width, int height,
+                                                       const std::uint8_t* colours) {
     std::array<std::uint8_t, paletteSize * 3> colourMap{};
     for (std::size_t i = 0; i < paletteSize; ++i) {
         const Rgb c = vgaPalette()[i];
@@ -80,15 +80,14 @@ std::optional<std::vector<std::uint8_t>> encodeWith(const PngLibrary& png,
         colourMap[3 * i + 1] = c.g;
         colourMap[3 * i + 2] = c.b;
     }
-    png_image image = describeScreen();
+    png_image image = describeImage(width, height);
     png_alloc_size_t size = 0;
-    if (!png.writeToMemory(&image, nullptr, &size, 0, screen.pixels.data(), screenWidth,
-                           colourMap.data()))
+    if (!png.writeToMemory(&image, nullptr, &size, 0, colours, width, colourMap.data()))
         return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
-    image = describeScreen();
-    if (!png.writeToMemory(&image, bytes.data(), &size, 0, screen.pixels.data(), screenWidth,
-                           colourMap.data()))
+    image = describeImage(width, height);
+    if (!png.writeToMemory(&image, bytes.data(), &size, 0, colours, width,
+                                   colourMap.data()))
         return std::nullopt;
     bytes.resize(size);
     return bytes;
@@ -99,13 +98,23 @@ std::optional<std::vector<std::uint8_t>> encodeWith(const PngLibrary& png,
 std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen) {
     const PngLibrary png;
     if (!png.problem.empty()) return std::nullopt;
-    return encodeWith(png, screen);
+    return encodeColours(png, screenWidth, screenHeight, screen.pixels.data());
+}
+
+std::optional<std::vector<std::uint8_t>> encodePng(const PngImage& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.colours.size() != static_cast<std::size_t>(image.width) * image.height)
+        return std::nullopt;
+    const PngLibrary png;
+    if (!png.problem.empty()) return std::nullopt;
+    return encodeColours(png, image.width, image.height, image.colours.data());
 }
 
 ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder) {
     const PngLibrary png;
     if (!png.problem.empty()) return {std::nullopt, png.problem};
-    const std::optional<std::vector<std::uint8_t>> bytes = encodeWith(png, screen);
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        encodeColours(png, screenWidth, screenHeight, screen.pixels.data());
     if (!bytes) return {std::nullopt, "cannot encode the screenshot"};
     for (int number = 1; number <= 999; ++number) {
         char name[32];

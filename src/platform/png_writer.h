@@ -42,4 +42,8 @@ struct PngReadResult {
 // screens for the tests).
 PngReadResult readPng(const std::filesystem::path& file);
 
+// An image of any size in the same palette (the window's icons); nothing when
+// its colours do not fill it or the encoder fails.
+std::optional<std::vector<std::uint8_t>> encodePng(const PngImage& image);
+
 }  // namespace af

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "base/write_all.h"
+
 namespace af {
 
 bool isTerminal(int fd);
@@ -33,19 +35,27 @@ struct ReadResult {
 // Waits up to timeout_ms (negative: without limit) for input on `fd`, then
 // reads what is there. Blocks in poll(), never spins. With `waitMask` the
 // wait runs under that signal mask (ppoll), so that a signal blocked
-// otherwise can break it and only it.
+// otherwise can break it and only it. A `wakeFd` that becomes readable
+// (TerminalModes::wakeFd) ends the wait as a signal would; what it holds is
+// read away.
 ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms,
-                     const sigset_t* waitMask = nullptr);
-
-// Writes all of `bytes`, resuming after partial writes and signals. False
-// when the output refuses them (a closed pipe, a full disk): there is no one
-// left to tell.
-bool writeAll(int fd, std::string_view bytes);
+                     const sigset_t* waitMask = nullptr, int wakeFd = -1);
 
 // Holds the terminal in the program's modes and puts it back on every way
 // out: destruction (so also exceptions unwinding through main) and SIGINT,
-// SIGTERM and SIGHUP, after which the signal's default action still ends the
-// program. One may exist at a time.
+// SIGTERM, SIGHUP and SIGQUIT, after which the signal's default action still
+// ends the program, so that its exit status tells the signal.
+//
+// A stop (SIGTSTP: Ctrl-Z, kill -TSTP) puts the terminal back too before
+// the program stops. When it goes on in the foreground (SIGCONT), the
+// terminal is taken again: raw keys, the reenter sequence, and then
+// resumes() counts up and wakeFd() wakes the wait for keys, so that the
+// display draws its whole screen anew. Sent on in the background the program
+// leaves the terminal to the shell until it is brought to the foreground.
+// Settings changed while stopped (stty) are the ones put back at the end.
+// A stop or a continue the caller ignores stays ignored.
+//
+// One may exist at a time.
 class TerminalModes {
 public:
     // Longest `leave` sequence; the signal handler cannot allocate.
@@ -65,6 +75,18 @@ public:
     // settings (leaving the alternate screen, showing the cursor). At most
     // leaveCapacity bytes.
     void setLeaveSequence(int fd, std::string_view bytes);
+    // Bytes written to the leave sequence's `fd` when the terminal is taken
+    // again after a stop, once its keys are raw again (back to the alternate
+    // screen). At most leaveCapacity bytes.
+    void setReenterSequence(std::string_view bytes);
+
+    // How often the terminal was taken again after a stop: a display that
+    // sees it change draws its whole screen anew.
+    unsigned resumes() const;
+    // Readable once the terminal was taken again, for readBytes' wakeFd: so
+    // the wait for a key ends for the redraw however the resume fell between
+    // the display's look at resumes() and its wait. -1 if there is none.
+    int wakeFd() const;
 
     // Puts the terminal back now; the destructor then has nothing left to do.
     // Input typed but not yet read is discarded, so it does not reach the

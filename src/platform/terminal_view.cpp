@@ -22,9 +22,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Alternate screen, cursor hidden, no line wrap (the last column must not
-// push the cursor on), attributes plain, the screen cleared.
-constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
-constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// push the cursor on), attributes plain, the screen cleared; pastes marked
+// (the key decoder types what is between the marks).
+constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[?2004h";
+constexpr std::string_view leaveSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // VGA colour numbers 0-7 to ANSI colour numbers: VGA counts blue as 1 and
 // red as 4, ANSI the other way round. 8-15 are the bright ones alike.
@@ -69,6 +70,9 @@ struct TerminalView {
     std::string notice;   // the last notify message, below the picture
     int textColour = -1;  // of the terminal's output; -1: not known
     bool blackBackground = false;
+    std::optional<CellPosition> typing;    // where the next typed character goes
+    std::optional<CellPosition> cursorAt;  // where the terminal shows its cursor
+    unsigned resumesSeen = 0;              // of modes.resumes()
 };
 
 bool bigEnough(TerminalSize size) {
@@ -165,6 +169,15 @@ void appendNotice(TerminalView& v, std::string& out) {
     out += printable(v.notice, v.size.columns - originColumn(v) + 1);
 }
 
+// The terminal's cursor shown at `cell` of the picture, or left hidden.
+void appendCursor(TerminalView& v, std::string& out, std::optional<CellPosition> cell) {
+    v.cursorAt = cell;
+    if (!cell) return;
+    moveTo(out, originRow(v) + std::clamp(cell->row, 1, screenRows) - 1,
+           originColumn(v) + std::clamp(cell->column, 1, screenColumns) - 1);
+    out += "\x1b[?25h";
+}
+
 void appendRequest(TerminalView& v, std::string& out) {
     plainAttributes(v, out);
     out += "\x1b[2J";
@@ -214,12 +227,19 @@ void appendChanges(TerminalView& v, std::string& out) {
     v.unshown.reset();
 }
 
-// Brings the terminal up to date with `art` and its size, in one write.
+// Brings the terminal up to date with `art`, its size and the typing
+// cursor, in one write.
 void refresh(TerminalView& v) {
     bool resized = false;
     if (const std::optional<TerminalSize> now = terminalSize(v.outFd)) {
         resized = now->rows != v.size.rows || now->columns != v.size.columns;
         v.size = *now;
+    }
+    if (v.modes.resumes() != v.resumesSeen) {
+        // Taken again after a stop, the terminal shows nothing of ours.
+        v.resumesSeen = v.modes.resumes();
+        v.showing = Showing::nothing;
+        v.cursorAt.reset();
     }
     std::string frame = "\x1b[?25l";
     const std::size_t empty = frame.size();
@@ -234,7 +254,11 @@ void refresh(TerminalView& v) {
     } else {
         appendChanges(v, frame);
     }
-    if (frame.size() > empty) writeAll(v.outFd, frame);
+    const std::optional<CellPosition> cursor =
+        v.showing == Showing::picture ? v.typing : std::nullopt;
+    if (frame.size() == empty && cursor == v.cursorAt) return;
+    appendCursor(v, frame, cursor);
+    writeAll(v.outFd, frame);
 }
 
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
@@ -248,17 +272,20 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
 void showNotice(TerminalView& v, std::string_view message) {
     v.notice = message;
     if (v.showing != Showing::picture) return;
-    std::string frame;
+    std::string frame = v.cursorAt ? "\x1b[?25l" : "";
     appendNotice(v, frame);
+    appendCursor(v, frame, v.cursorAt);
     writeAll(v.outFd, frame);
 }
 
 KeyRead readViewKey(TerminalView& v, KeyWait wait) {
     if (wait == KeyWait::none) {
         v.input.expire(Clock::now());
-    } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask) == ReadStop::signal) {
+    } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd()) ==
+               ReadStop::signal) {
         // Only while waiting here may SIGWINCH come through, so a resize
-        // while the program works is seen at the latest when it next waits.
+        // while the program works is seen at the latest when it next waits;
+        // a resume after a stop wakes it too, for the whole screen.
         refresh(v);
     }
     if (const std::optional<Key> key = v.input.next()) {
@@ -277,6 +304,10 @@ public:
     void present(const ScreenModel& screen) override { presentScreen(view, screen); }
     KeyRead readKey(KeyWait wait) override { return readViewKey(view, wait); }
     void notify(std::string_view message) override { showNotice(view, message); }
+    bool showTypingCursor(std::optional<CellPosition> at) override {
+        view.typing = at;
+        return true;
+    }
 
     TerminalView view;
 };
@@ -296,6 +327,7 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours) {
     v.input =
         KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
+    v.modes.setReenterSequence(enterSequence);
 
     // No SA_RESTART: the signal is there to break the wait.
     struct sigaction resize {};

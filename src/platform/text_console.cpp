@@ -26,6 +26,10 @@ void appendCp866(std::string& out, std::string_view cp866) {
     for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(c)));
 }
 
+void appendMove(std::string& out, CellPosition at) {
+    out += "\x1b[" + std::to_string(at.row) + ';' + std::to_string(at.column) + 'H';
+}
+
 }  // namespace
 
 TextConsole::TextConsole(int inputFd, int outputFd)
@@ -48,6 +52,7 @@ void TextConsole::clearScreen() {
         // The window may have changed size since the last clear.
         size_ = terminalSize(outputFd_).value_or(TerminalSize{});
         output_ += "\x1b[2J\x1b[H";
+        cursorAway_ = false;
     }
     cursor_ = CellPosition{};
 }
@@ -58,7 +63,8 @@ void TextConsole::moveCursor(int row, int column) {
         // Texts of different screen rows must not run together.
         if (target.row != cursor_.row || target.column != cursor_.column) endTranscriptLine(false);
     } else {
-        output_ += "\x1b[" + std::to_string(target.row) + ';' + std::to_string(target.column) + 'H';
+        appendMove(output_, target);
+        cursorAway_ = false;
     }
     cursor_ = target;
 }
@@ -69,6 +75,7 @@ void TextConsole::writeText(std::string_view text) {
     std::string cells(text);
     for (char& c : cells)
         if (isControl(static_cast<std::uint8_t>(c))) c = '?';
+    backAtCursor();
     if (cursor_.column > 1 && cursor_.column - 1 + static_cast<int>(cells.size()) > size_.columns)
         newLine(false);
     putCells(cells);
@@ -81,6 +88,7 @@ void TextConsole::writeLine(std::string_view text) {
 }
 
 void TextConsole::rubOut() {
+    backAtCursor();
     if (cursor_.column > 1) {
         --cursor_.column;
         if (!transcript_) output_ += "\b \b";
@@ -89,9 +97,9 @@ void TextConsole::rubOut() {
         // does not go there on its own.
         cursor_ = CellPosition{cursor_.row - 1, size_.columns};
         if (!transcript_) {
-            const std::string there =
-                "\x1b[" + std::to_string(cursor_.row) + ';' + std::to_string(cursor_.column) + 'H';
-            output_ += there + ' ' + there;
+            appendMove(output_, cursor_);
+            output_ += ' ';
+            appendMove(output_, cursor_);
         }
     } else {
         return;
@@ -100,11 +108,18 @@ void TextConsole::rubOut() {
     if (transcript_ && line_.size() > lineShown_) line_.pop_back();
 }
 
-void TextConsole::showText(std::string_view bytes) {
+void TextConsole::showText(const TextFile& file) {
     if (transcript_) endTranscriptLine(false);
+    backAtCursor();
+    if (transcript_)
+        streamText(file, [this](std::string_view text) { typeText(text); });
+    else
+        typeText(textTail(file, size_.rows));
+}
+
+void TextConsole::typeText(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        if (byte == 0x1A) break;  // the end of a DOS text file
         if (byte == '\n') {
             newLine(true);
         } else if (byte == '\t') {
@@ -122,6 +137,13 @@ void TextConsole::showText(std::string_view bytes) {
         }
         // A CR (of CR LF, the LF ends the line) and other control bytes are
         // not shown.
+        if (transcript_ && line_.size() - lineShown_ > outputBatch) {
+            // A file's line may be longer than memory holds: what has gone
+            // out is not kept, one placeholder byte marks the line as shown.
+            appendCp866(output_, std::string_view(line_).substr(lineShown_));
+            line_.assign(1, '#');
+            lineShown_ = 1;
+        }
         if (output_.size() > outputBatch) writeOut();
     }
 }
@@ -178,6 +200,39 @@ void TextConsole::flush() {
     writeOut();
 }
 
+void TextConsole::placeTypingCursor() {
+    if (transcript_) return;
+    if (modes_.resumes() != resumesSeen_) {
+        // Back from a stop: the shell has written meanwhile, and putting the
+        // terminal back showed its cursor.
+        resumesSeen_ = modes_.resumes();
+        cursorAway_ = true;
+        cursorShown_ = true;
+    }
+    if (typing_) {
+        const CellPosition at{std::clamp(typing_->row, 1, size_.rows),
+                              std::clamp(typing_->column, 1, size_.columns)};
+        if (cursorAway_ || at != cursor_) {
+            appendMove(output_, at);
+            cursorAway_ = at != cursor_;
+        }
+        if (!cursorShown_) output_ += "\x1b[?25h";
+        cursorShown_ = true;
+    } else if (cursorShown_) {
+        if (!cursorRestored_) {
+            modes_.setLeaveSequence(outputFd_, "\x1b[?25h");
+            cursorRestored_ = true;
+        }
+        output_ += "\x1b[?25l";
+        cursorShown_ = false;
+    }
+}
+
+void TextConsole::backAtCursor() {
+    if (cursorAway_ && !transcript_) appendMove(output_, cursor_);
+    cursorAway_ = false;
+}
+
 void TextConsole::writeOut() {
     if (output_.empty()) return;
     writeAll(outputFd_, output_);
@@ -186,14 +241,19 @@ void TextConsole::writeOut() {
 
 void TextConsole::readKeys(KeyWait wait) {
     const Clock::time_point now = Clock::now();
+    const int wake = modes_.wakeFd();
     if (wait == KeyWait::none) {
         input_.expire(now);
-    } else if (readKeysUntil(inputFd_, input_, now) == ReadStop::deadline) {
+    } else {
         // Bytes already there are taken without flushing: only a real wait
         // shows the transcript's line so far, which a later rubOut could not
-        // take back.
-        flush();
-        readKeysUntil(inputFd_, input_, std::nullopt);
+        // take back. A resume after a stop ends the wait to place the cursor.
+        ReadStop stop = readKeysUntil(inputFd_, input_, now, nullptr, wake);
+        while (stop == ReadStop::deadline || stop == ReadStop::signal) {
+            placeTypingCursor();
+            flush();
+            stop = readKeysUntil(inputFd_, input_, std::nullopt, nullptr, wake);
+        }
     }
     // Screenshots are the graphics displays' business.
     while (input_.peek() == Key::f12) input_.next();

@@ -3,14 +3,18 @@
 // plain transcript when the output is a file or a pipe.
 //
 // On a terminal the cursor is placed with escape sequences and texts are
-// written as UTF-8. As a transcript the output reads as a log of the run:
+// written as UTF-8. While a key is awaited the terminal's cursor stands
+// where the next typed character goes (showTypingCursor), and is hidden
+// when nothing is typed. As a transcript the output reads as a log of the run:
 // texts in the order written, each screen row's texts ending their line, the
 // typed answers echoed, no escape sequences; lines of blanks alone (the
 // dialogue's erasers) are left out.
 //
 // Keys come from a terminal in raw mode (a lone Esc after escapeWait_ms), or
 // as the bytes of a pipe or file (see KeyDecoderMode::pipe). F12, the
-// screenshot key, does nothing in text mode and is dropped.
+// screenshot key, does nothing in text mode and is dropped. A stop (Ctrl-Z)
+// gives the terminal back to the shell as it was; after fg the keys are raw
+// again and the cursor is back where typing goes.
 
 #include <chrono>
 #include <cstddef>
@@ -53,13 +57,19 @@ public:
     void waitForKey() override;
     void consumeKey() override;
 
-    void showText(std::string_view bytes) override;
+    // A terminal is given the end of the file that stays on it, a transcript
+    // the whole file, streamed.
+    void showText(const TextFile& file) override;
 
     bool graphics() const override { return false; }
+
+    void showTypingCursor(std::optional<CellPosition> at) override { typing_ = at; }
 
 private:
     using Clock = std::chrono::steady_clock;
 
+    // A shown file's text (code page 866), as the host's console types it.
+    void typeText(std::string_view text);
     // Cells in code page 866, one byte each, already free of control bytes.
     void putCells(std::string_view cells);
     // One cell on; past the last column to the next row.
@@ -71,6 +81,11 @@ private:
     void endTranscriptLine(bool keepBlank);
     // Before a wait: everything out, the transcript's line so far included.
     void flush();
+    // Before a wait on a terminal: its cursor where typing goes, or hidden.
+    void placeTypingCursor();
+    // The terminal's cursor back at cursor_ before more output, if it was
+    // placed elsewhere or the terminal was away (a stop).
+    void backAtCursor();
     void writeOut();
     // Queues the keys there are; with KeyWait::forKey, waits until one comes
     // or the input ends, putting out what was written before it really waits.
@@ -92,6 +107,14 @@ private:
     // has already gone out because a key was awaited after it.
     std::string line_;
     std::size_t lineShown_ = 0;
+
+    // Terminal: where typing goes, whether the terminal shows its cursor,
+    // and whether that cursor may stand elsewhere than cursor_.
+    std::optional<CellPosition> typing_;
+    bool cursorShown_ = true;
+    bool cursorAway_ = false;
+    bool cursorRestored_ = false;  // the cursor is shown again on leaving
+    unsigned resumesSeen_ = 0;
 };
 
 }  // namespace af

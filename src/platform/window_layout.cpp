@@ -39,19 +39,28 @@ PixelRect letterbox(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-std::vector<RowRun> changedRowRuns(const CellSet& dirty) {
-    std::vector<RowRun> runs;
+std::vector<CellBlock> changedBlocks(const CellSet& dirty) {
+    std::vector<CellBlock> blocks;
     for (int row = 1; row <= screenRows; ++row) {
-        bool changed = false;
-        for (int column = 1; column <= screenColumns && !changed; ++column)
-            changed = dirty.test(cellIndex(row, column));
-        if (!changed) continue;
-        if (!runs.empty() && runs.back().firstRow + runs.back().rowCount == row)
-            ++runs.back().rowCount;
-        else
-            runs.push_back({row, 1});
+        int first = 0;
+        int last = 0;
+        for (int column = 1; column <= screenColumns; ++column) {
+            if (!dirty.test(cellIndex(row, column))) continue;
+            if (first == 0) first = column;
+            last = column;
+        }
+        if (first == 0) continue;
+        if (!blocks.empty() && blocks.back().firstRow + blocks.back().rowCount == row) {
+            CellBlock& block = blocks.back();
+            const int end = std::max(block.firstColumn + block.columnCount, last + 1);
+            block.firstColumn = std::min(block.firstColumn, first);
+            block.columnCount = end - block.firstColumn;
+            ++block.rowCount;
+        } else {
+            blocks.push_back({row, 1, first, last - first + 1});
+        }
     }
-    return runs;
+    return blocks;
 }
 
 }  // namespace af

@@ -26,13 +26,16 @@ struct PixelRect {
 // gets the picture shrunk to fit, keeping its shape: all of it stays in view.
 PixelRect letterbox(int outputWidth, int outputHeight);
 
-// Runs of consecutive text rows (1-30) with a changed cell: each run is one
-// band of 16-pixel lines to upload.
-struct RowRun {
+// Runs of consecutive text rows (1-30) with a changed cell, each with the
+// columns from its leftmost to its rightmost changed cell: one rectangle of
+// pixels to upload.
+struct CellBlock {
     int firstRow = 1;
     int rowCount = 0;
-    friend bool operator==(const RowRun&, const RowRun&) = default;
+    int firstColumn = 1;
+    int columnCount = 0;
+    friend bool operator==(const CellBlock&, const CellBlock&) = default;
 };
-std::vector<RowRun> changedRowRuns(const CellSet& dirty);
+std::vector<CellBlock> changedBlocks(const CellSet& dirty);
 
 }  // namespace af

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "base/run_end.h"
+#include "platform/vga_palette.h"
+#include "platform/window_icon.h"
 #include "platform/window_layout.h"
 #include "platform/window_module.h"
 
@@ -62,11 +66,13 @@ public:
     }
 
     void present(const ScreenModel& screen) override {
+        constexpr int cellWidth = screenWidth / screenColumns;
         constexpr int cellHeight = screenHeight / screenRows;
         if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
-        for (const RowRun& run : changedRowRuns(screen.dirty))
-            update(window, screen.pixels.data(), (run.firstRow - 1) * cellHeight,
-                   run.rowCount * cellHeight);
+        for (const CellBlock& block : changedBlocks(screen.dirty))
+            update(window, screen.pixels.data(), (block.firstColumn - 1) * cellWidth,
+                   (block.firstRow - 1) * cellHeight, block.columnCount * cellWidth,
+                   block.rowCount * cellHeight);
         show(window);
     }
 
@@ -98,6 +104,23 @@ public:
     decltype(&antifleet_window_read_key) readWindowKey = nullptr;
     decltype(&antifleet_window_close) close = nullptr;
 };
+
+// The icon's sizes as the module takes them, smallest first.
+std::vector<std::vector<std::uint32_t>> iconPixels() {
+    constexpr std::array<Rgb, paletteSize> palette = vgaPalette();
+    std::vector<std::vector<std::uint32_t>> icons;
+    for (const int size : windowIconSizes) {
+        const PngImage icon = windowIcon(size);
+        std::vector<std::uint32_t>& argb = icons.emplace_back();
+        argb.reserve(icon.colours.size());
+        for (const std::uint8_t colour : icon.colours) {
+            const Rgb rgb = palette[colour & 0x0F];
+            argb.push_back(0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 |
+                           rgb.b);
+        }
+    }
+    return icons;
+}
 
 template <typename Function>
 Function exported(void* handle, const char* name) {
@@ -161,8 +184,13 @@ PresenterOpening openWindow() {
     } else if (moduleInterface() != windowModuleInterface) {
         opening.problem = module.string() + " belongs to another build of the program";
     } else {
+        const std::vector<std::vector<std::uint32_t>> pixels = iconPixels();
+        std::vector<AntifleetWindowIcon> icons;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            icons.push_back({windowIconSizes[i], pixels[i].data()});
         char problem[512] = "";
-        w->window = moduleOpen(problem, sizeof problem);
+        w->window =
+            moduleOpen(icons.data(), static_cast<int>(icons.size()), problem, sizeof problem);
         problem[sizeof problem - 1] = '\0';
         if (w->window)
             opening.presenter = std::move(w);

@@ -20,8 +20,8 @@ namespace af {
 //   dummy drivers).
 //
 // The presenter's readKey waits in SDL (idle costs nothing), gives the keys
-// of the program's key table and typed characters in code page 866, and
-// throws RunEnded{0} when the window is closed. notify writes its message to
+// of the program's key table and typed or pasted characters in code page
+// 866, and throws RunEnded{0} when the window is closed. notify writes its message to
 // standard error (the screen is the program's).
 //
 // One window at a time, opened and used from the main thread (SDL's rule).

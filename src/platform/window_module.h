@@ -12,7 +12,7 @@ namespace af {
 inline constexpr char windowModuleFile[] = "antifleet_window.so";
 // Raised whenever the exports change, so that a module of another build is
 // refused instead of called.
-inline constexpr int windowModuleInterface = 2;
+inline constexpr int windowModuleInterface = 3;
 
 // What antifleet_window_read_key returns.
 enum class WindowRead : int {
@@ -28,14 +28,23 @@ extern "C" {
 
 struct AntifleetWindow;
 
+// One size of the window's icon: size x size pixels, row by row, each
+// 0xAARRGGBB.
+struct AntifleetWindowIcon {
+    int size;
+    const std::uint32_t* argb;
+};
+
 int antifleet_window_interface() noexcept;
-// Opens and shows the window. On failure nullptr, with the reason in
-// `problem` (NUL-terminated, cut to `size` bytes).
-AntifleetWindow* antifleet_window_open(char* problem, std::size_t size) noexcept;
-// Takes screen lines firstLine to firstLine + lineCount - 1 of `pixels`
+// Opens and shows the window with the icon's `iconCount` sizes, the largest
+// last. On failure nullptr, with the reason in `problem` (NUL-terminated, cut
+// to `size` bytes).
+AntifleetWindow* antifleet_window_open(const AntifleetWindowIcon* icons, int iconCount,
+                                       char* problem, std::size_t size) noexcept;
+// Takes the rectangle of width x height screen pixels at (x, y) of `pixels`
 // (the 640x480 colour numbers of the screen model) into the picture.
-void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int firstLine,
-                             int lineCount) noexcept;
+void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int x, int y,
+                             int width, int height) noexcept;
 // Shows the picture as it now stands.
 void antifleet_window_show(AntifleetWindow* window) noexcept;
 // Waits at most timeout_ms (-1: without end) for the next key; an af::WindowRead.

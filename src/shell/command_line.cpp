@@ -3,6 +3,11 @@
 #include "base/cp866.h"
 
 namespace af {
+namespace {
+
+constexpr std::string_view editOption = "--edit";
+
+}  // namespace
 
 CommandLine splitCommandLine(std::string_view tail) {
     // Only the space character counts as a space here; a tab is ordinary.
@@ -10,7 +15,23 @@ CommandLine splitCommandLine(std::string_view tail) {
     CommandLine result;
     if (first == std::string_view::npos) return result;
     const auto last = tail.find_last_not_of(' ');
-    result.commandLine = std::string(tail.substr(first, last - first + 1));
+    const std::string_view trimmed = tail.substr(first, last - first + 1);
+
+    // "--edit" and exactly one word; any other line that starts with it is
+    // rejected like every line the two-word form cannot take.
+    bool badEdit = false;
+    if (trimmed.starts_with(editOption) &&
+        (trimmed.size() == editOption.size() || trimmed[editOption.size()] == ' ')) {
+        const std::string_view rest = trimmed.substr(editOption.size());
+        const auto name = rest.find_first_not_of(' ');
+        if (name != std::string_view::npos && rest.find(' ', name) == std::string_view::npos) {
+            result.editFileName = std::string(rest.substr(name));
+            return result;
+        }
+        badEdit = true;
+    }
+
+    result.commandLine = std::string(trimmed);
     for (char& c : result.commandLine)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 
@@ -23,7 +44,7 @@ CommandLine splitCommandLine(std::string_view tail) {
         result.fleetFileName = line.substr(0, space);
         result.resultName = line.substr(space + 1);
     }
-    result.rejected = result.fleetFileName.empty() || result.fleetFileName.size() > 12 ||
+    result.rejected = badEdit || result.fleetFileName.empty() || result.fleetFileName.size() > 12 ||
                       result.resultName.empty() || result.resultName.size() > 8;
     return result;
 }

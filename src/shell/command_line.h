@@ -1,7 +1,9 @@
 #pragma once
 // The command tail: trimmed, a-z upper-cased, split at its last space into
-// the fleet file name and the result name.
+// the fleet file name and the result name; or "--edit FILE", the editor
+// opened on a fleet file.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,9 @@ struct CommandLine {
     // name" before it reads or writes anything, since the name left after
     // dropping them would be another file's.
     bool badName = false;
+    // --edit FILE: interactive (commandLine stays empty) with the fleet file
+    // read first. The name is kept as given; its lookup ignores case anyway.
+    std::optional<std::string> editFileName;
 };
 
 CommandLine splitCommandLine(std::string_view tail);

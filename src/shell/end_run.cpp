@@ -1,19 +1,27 @@
 #include "shell/end_run.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/run_end.h"
-#include "files/atomic_file.h"
+#include "base/text_file.h"
 #include "files/file_lookup.h"
+#include "files/readable_file.h"
 
 namespace af {
 
 void endRun(Display& display) {
     display.clearScreen();
-    // What the host's `type forecast.txt` would show, without a shell.
+    // What the host's `type forecast.txt` would show, without a shell. A
+    // forecast.txt that is a FIFO or a device is refused, not waited on.
     const std::string name = findIgnoringCase("forecast.txt");
     try {
-        display.showText(readWholeFile(name));
+        const ReadableFile file(name);
+        display.showText(
+            TextFile{file.size(), [&file](std::uint64_t offset, std::span<char> buffer) {
+                         return file.readAt(offset, buffer);
+                     }});
     } catch (const FatalError& error) {
         display.writeLine(std::string(error.what()) + " - forecast.txt");
     }

@@ -28,6 +28,8 @@ int stopFatally(Display& display, const std::string& message) {
 
 EditorExit runFleetEditor(Program& program, Display& display) {
     drawMainScreen(display);
+    // Empty at an ordinary start; a fleet read with --edit shows here.
+    showStoredValues(program, display);
     EditorHooks hooks;
     hooks.saveFleet = saveFleetFile;
     return runEditor(program, display, hooks);
@@ -43,6 +45,14 @@ RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
 
     if (program.commandLine.empty()) {
         assert(runInteractive && "interactive mode needs its stage");
+        if (words.editFileName) {
+            // Read as a command-line run reads it, with the same stops; what
+            // it says about the file is cleared with the screen below.
+            program.fleetFileName = *words.editFileName;
+            // The key that dismisses "Only the first 19 ships" is no key
+            // of the editor's: it would be typed into the first name.
+            if (readFleetFile(program, display)) display.consumeKey();
+        }
         display.clearScreen();
         display.enterGraphicsMode();
         if (runInteractive(program, display) == EditorExit::quit) {

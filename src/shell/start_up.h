@@ -18,8 +18,8 @@ namespace af {
 // or Alt+Q.
 using InteractiveStage = std::function<EditorExit(Program&, Display&)>;
 
-// The real interactive stage: the main screen, then the editor with Alt+S
-// saving the fleet file.
+// The real interactive stage: the main screen with the values already stored
+// in their cells, then the editor with Alt+S saving the fleet file.
 EditorExit runFleetEditor(Program& program, Display& display);
 
 // How a run that went through endRun came out.
@@ -31,12 +31,13 @@ struct RunOutcome {
 };
 
 // Gives the program its start values and runs the stages in their order:
-// the editor (interactive, empty command line; needs `runInteractive`) or the
-// fleet file, then the design dialogue, the anti-ship file and endRun. A
-// command line with a word that is no name stops at once with FatalError
-// "Bad file name"; a rejected one is reported and the run goes on in
-// command-line mode. Alt+Q in the editor goes straight to endRun. A stop from
-// the middle of a stage leaves by RunEnded or FatalError.
+// the editor (interactive, empty command line; needs `runInteractive`, and
+// after --edit FILE starts from that fleet file) or the fleet file, then the
+// design dialogue, the anti-ship file and endRun. A command line with a word
+// that is no name stops at once with FatalError "Bad file name"; a rejected
+// one is reported and the run goes on in command-line mode. Alt+Q in the
+// editor goes straight to endRun. A stop from the middle of a stage leaves by
+// RunEnded or FatalError.
 RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
                    const InteractiveStage& runInteractive);
 

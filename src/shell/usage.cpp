@@ -4,6 +4,7 @@ namespace af {
 
 std::string_view usageText() {
     return R"(Usage: antifleet                     interactive: the fleet editor
+       antifleet --edit FLEET.FLT    the fleet editor, opened on a fleet file
        antifleet FLEET.FLT RESULT    read a fleet file, design, write RESULT.anf
        antifleet --help | --version
 
@@ -18,6 +19,11 @@ type your techs and up to 19 enemy designs, Enter stores a value, Tab moves
 on without storing, Esc starts the design; Alt+I 'clever' speed, Alt+A
 advanced options, Alt+S save the fleet as NAME.flt, Alt+H help, Alt+Q quit.
 F12 saves a screenshot as antifleet-NNN.png in the current folder.
+
+--edit FLEET.FLT opens the editor on a saved fleet (its name is found
+regardless of letter case): every stored value stands in its cell as if
+typed, a value too long for its cell ends in ">" there, and the editor goes on
+as usual, so one value can be corrected, saved again or designed.
 
 Command-line mode (FLEET.FLT RESULT) reads the fleet file (its name is found
 regardless of letter case), asks the design questions on the terminal and

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../support/script_display.h"
 #include "base/cp866.h"
@@ -69,6 +71,30 @@ TEST(ReadInput, Table) {
         EXPECT_EQ(display.transcript, c.transcript) << c.name;
         EXPECT_EQ(display.rubOuts, c.rubOuts) << c.name;
         EXPECT_TRUE(display.keys.empty()) << c.name;
+    }
+}
+
+TEST(ReadInput, TheTypingCursorFollowsTheAnswer) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        std::vector<CellPosition> atPolls;
+    };
+    const Case cases[] = {
+        {"typed and erased", "12\b\r", {{2, 3}, {2, 4}, {2, 5}, {2, 4}}},
+        {"asked again below", "a\r7\r", {{2, 3}, {2, 4}, {4, 3}, {4, 4}}},
+    };
+    for (const Case& c : cases) {
+        test::ScriptDisplay d;
+        d.at = {2, 1};
+        d.type(c.keys);
+        readInput(d, "M=", false, InputKind::singleNumber);
+        ASSERT_EQ(d.typingAtPolls.size(), c.atPolls.size()) << c.name;
+        for (std::size_t i = 0; i < c.atPolls.size(); ++i) {
+            const std::optional<CellPosition> at = d.typingAtPolls[i];
+            EXPECT_TRUE(at && *at == c.atPolls[i]) << c.name << ", poll " << i;
+        }
+        EXPECT_FALSE(d.typing) << c.name << ": none once the line is read";
     }
 }
 

@@ -12,3 +12,47 @@ expect_text out "Forecast: Ясно"
 expect_text out "storm"
 ! grep -q $'\x1b' out || fail "an ESC byte was passed through"
 [ "$(tail -n 2 out | head -n 1)" = "Forecast: Ясно" ] || fail "forecast.txt is not shown last"
+
+# A UTF-8 forecast.txt, as editors write it today, shows as its text; a
+# character code page 866 lacks shows as "?", and a TAB stays a TAB in the
+# transcript (the host's console takes it to the next 8-column stop).
+printf '\xef\xbb\xbfПрогноз:\tясно\r\nВетер\t5 м/с\t€\r\n' >forecast.txt
+run out EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+expect_status 0 out
+[ "$(tail -n 2 out)" = $'Прогноз:\tясно\nВетер\t5 м/с\t?' ] || {
+    tail -n 2 out | od -c >&2
+    fail "the UTF-8 forecast.txt is not shown as its text"
+}
+
+# A FIFO named forecast.txt is not waited on (run's time limit fails a wait).
+rm forecast.txt
+mkfifo forecast.txt
+run out EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+expect_status 0 out
+[ "$(tail -n 1 out)" = "Path/File access error - forecast.txt" ] || fail "the FIFO was not refused"
+rm forecast.txt
+
+# Big forecasts cost little memory: a transcript streams the file, a screen
+# reads only its end.
+[ -x /usr/bin/time ] || fail "/usr/bin/time is missing (scripts/deps installs it)"
+limit_kb=$((32 * 1024))
+peak_kb() { awk '/Maximum resident set size/ {print $NF}' "$work/time.txt"; }
+as_user=(/usr/bin/time -v -o "$work/time.txt")
+# One line of 16 MB: no line end lets the transcript let go of it.
+head -c 16M /dev/zero | tr '\0' x >forecast.txt
+printf '\r\nthe end\r\n' >>forecast.txt
+run out EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+expect_status 0 out
+[ "$(tail -n 1 out)" = "the end" ] || fail "the big forecast.txt was not shown to its end"
+[ "$(tail -n 2 out | head -n 1 | wc -c)" -eq $((16 * 1024 * 1024 + 1)) ] || fail "the long line was not shown whole"
+echo "16 MB forecast.txt line in a transcript: peak $(peak_kb) kB" >&2
+[ "$(peak_kb)" -le $limit_kb ] || fail "showing 16 MB in a transcript took $(peak_kb) kB"
+
+truncate -s 1G forecast.txt
+printf 'the end\r\n' >>forecast.txt
+status=0
+printf '\x1bq\r' | ANTIFLEET_DISPLAY=none timeout 10 "${as_user[@]}" "$bin" >out 2>&1 || status=$?
+expect_status 0 out
+echo "1 GB forecast.txt on the headless screen: peak $(peak_kb) kB" >&2
+[ "$(peak_kb)" -le $limit_kb ] || fail "showing 1 GB on the screen took $(peak_kb) kB"
+as_user=()

@@ -6,6 +6,7 @@ run out --help </dev/null
 expect_status 0 out
 expect_text out "Usage: antifleet"
 expect_text out "FLEET.FLT RESULT"
+expect_text out "--edit FLEET.FLT"
 
 run out --version </dev/null
 expect_status 0 out

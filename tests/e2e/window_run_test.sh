@@ -14,7 +14,6 @@ program=
 trap '[ -n "$program" ] && kill "$program" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null; exit 1; }
 xvfb_start 1600x1200x24
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 
 (cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
 program=$!

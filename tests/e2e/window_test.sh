@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The SDL2 window on a private X server: its picture at whole scales, keys
-# from real key events, and closing it. window_probe stands in for the
+# The SDL2 window on a private X server: its title, icon and smallest size,
+# its picture at whole scales, keys from real key events under three
+# layouts, paste, and closing it. window_probe stands in for the
 # program (it sits next to the binary in the build tree); the same steps
 # drive the program itself when it is started with ANTIFLEET_DISPLAY=window
 # in the probe's place (tests/e2e/xvfb.sh has the helpers).
@@ -19,9 +20,12 @@ probe=
 trap '[ -n "$probe" ] && kill "$probe" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start 1600x1200x24
 
-# SDL's own software drawing straight to X: without the second variable SDL
-# would run its "software" renderer through OpenGL (llvmpipe on Xvfb).
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+for tool in setxkbmap xclip xprop; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps installs it)"; exit 77; }
+done
+
+# The environment as a desktop gives it: the window draws without OpenGL
+# of its own accord.
 (cd "$work" && exec "$build/window_probe" keys.log 2>probe.err) &
 probe=$!
 wait_for_lines "$work/keys.log" 1 || fail "the probe showed nothing"
@@ -29,6 +33,36 @@ window=$(window_of "$probe") || fail "no window"
 
 title=$(xdotool getwindowname "$window")
 [ "$title" = "Программа расчёта антифлота" ] || fail "title is '$title'"
+# The old WM_NAME holds it too, as window lists and xdotool --name read it.
+xdotool search --name 'расчёта антифлота' | grep -qx "$window" ||
+    fail "WM_NAME is not the title: $(xprop -id "$window" WM_NAME)"
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 640 by 480' ||
+    fail "no smallest size of 640x480: $(xprop -id "$window" WM_NORMAL_HINTS)"
+
+# The icon in each size, opaque, pixel for pixel the PNG icons of the build.
+read -r -a icon <<<"$(xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+    sed 's/^[^=]*= //; s/,//g')"
+sizes=
+i=0
+while [ "$i" -lt "${#icon[@]}" ]; do
+    size=${icon[i]}
+    [ "${icon[i + 1]}" = "$size" ] || fail "an icon of ${size}x${icon[i + 1]}"
+    i=$((i + 2))
+    {
+        echo "P3 $size $size 255"
+        for ((p = i; p < i + size * size; ++p)); do
+            n=${icon[p]}
+            [ $((n >> 24)) = 255 ] || fail "the ${size}px icon is not opaque"
+            echo "$((n >> 16 & 255)) $((n >> 8 & 255)) $((n & 255))"
+        done
+    } >"$work/icon.ppm"
+    i=$((i + size * size))
+    png="$build/icons/hicolor/${size}x${size}/apps/antifleet.png"
+    differs=$(/usr/bin/compare -metric AE "$work/icon.ppm" "$png" null: 2>&1 || true)
+    [ "$differs" = 0 ] || fail "the ${size}px icon differs from $png: $differs"
+    sizes+="$size "
+done
+[ "$sizes" = "16 32 48 64 " ] || fail "icon sizes '$sizes'"
 
 # A picture is checked once it has been drawn: after a resize the window
 # redraws on its own time.
@@ -88,6 +122,30 @@ xdotool keydown x
 sleep 1
 xdotool keyup x
 xdotool key z
+# Alt with a letter is the letter printed on the key where the layout has
+# Latin letters (AZERTY's A is where a US keyboard has Q), and the key's
+# place where it has none.
+setxkbmap fr
+xdotool key alt+a alt+q alt+i
+setxkbmap ru
+xdotool key alt+Cyrillic_ef alt+Cyrillic_shorti alt+Cyrillic_sha Cyrillic_zhe
+setxkbmap us
+# Shift+Insert types the clipboard, the middle button the selection; Ctrl+V
+# is a key of its own.
+select_text() {  # SELECTION TEXT, once xclip serves it
+    printf '%s' "$2" | xclip -selection "$1" -i >/dev/null 2>&1
+    local i
+    for i in $(seq 50); do
+        [ "$(xclip -selection "$1" -o 2>/dev/null)" = "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "xclip did not take the $1 selection"
+}
+select_text clipboard $'Ж1\tb\r\nx\x16€'
+xdotool key shift+Insert
+select_text primary 'ab'
+xdotool mousemove --window "$window" 200 200 click 2
+xdotool key ctrl+v
 # Without a window manager full screen changes nothing to see; the keys are
 # checked, after a pause in which SDL settles its window.
 xdotool key alt+Return alt+Return
@@ -114,6 +172,22 @@ char 134
 char 166
 char 120
 char 122
+alta
+altq
+alti
+alta
+altq
+alti
+char 166
+char 134
+char 49
+char 9
+char 98
+char 13
+char 120
+char 97
+char 98
+char 22
 char 121"
 for i in $(seq 50); do
     tail -n1 "$work/keys.log" | grep -qx 'char 121' && break

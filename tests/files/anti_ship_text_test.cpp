@@ -21,16 +21,19 @@ TEST(AntiShipFileText, WorkedExample) {
     EXPECT_EQ(antiShipFileText(antiFleet, own), raiderRecord);
 }
 
-TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
+TEST(AntiShipFileText, TheNameLineHoldsNoLeadingBlankAndNoLineEnd) {
     struct Case {
         const char* enemy;
         const char* anti;
+        const char* line;  // the record's first line
     };
     const Case cases[] = {
-        {"  Raider", "ANTI_Raider"},
-        {"", "ANTI_"},
-        {"   ", "ANTI_"},
-        {" Big one ", "ANTI_Big one "},
+        {"  Raider", "ANTI_Raider", "ANTI_Raider"},
+        {"", "ANTI_", "ANTI_"},
+        {"   ", "ANTI_", "ANTI_"},
+        {" Big one ", "ANTI_Big one ", "ANTI_Big one "},
+        // A line end in a name would break the record's 13 lines.
+        {"Two\nlines\r", "ANTI_Two\nlines\r", "ANTI_Two_lines_"},
     };
     for (const Case& c : cases) {
         AntiFleet antiFleet;
@@ -40,7 +43,9 @@ TEST(AntiShipFileText, NamesLoseOnlyTheirLeadingBlanks) {
         nameAntiShips(antiFleet, enemies);
         EXPECT_EQ(antiFleet.row(1).name, c.anti) << '"' << c.enemy << '"';
         const std::string text = antiShipFileText(antiFleet, own);
-        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.anti) << '"' << c.enemy << '"';
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.line) << '"' << c.enemy << '"';
+        EXPECT_EQ(text.size(), raiderRecord.size() - 11 + std::string(c.line).size())
+            << '"' << c.enemy << '"';
     }
 }
 

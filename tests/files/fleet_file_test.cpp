@@ -1,6 +1,7 @@
 #include "files/fleet_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,14 +39,18 @@ TEST_F(FleetFileInFolder, ReadsTheFileFoundRegardlessOfCase) {
 
 TEST_F(FleetFileInFolder, FailuresCarryTheirMessages) {
     put("short.flt", "Your tech\r\n5 6 4 3");
+    // None of these is a file to read; the FIFO has no writer and would hold
+    // an ordinary open for ever, /dev/zero never ends.
+    ASSERT_EQ(::mkfifo("pipe.flt", 0600), 0);
+    std::filesystem::create_directory("folder.flt");
     struct Case {
         const char* fleetFileName;
         const char* message;
     };
     const Case cases[] = {
-        {"", "Bad file name or number"},
-        {"ABSENT.FLT", "File not found"},
-        {"SHORT.FLT", "Input past end of file"},
+        {"", "Bad file name or number"},          {"ABSENT.FLT", "File not found"},
+        {"SHORT.FLT", "Input past end of file"},  {"PIPE.FLT", "Path/File access error"},
+        {"FOLDER.FLT", "Path/File access error"}, {"/dev/zero", "Path/File access error"},
     };
     for (const Case& c : cases) {
         Program program;

@@ -18,6 +18,13 @@ namespace {
 
 using namespace test;
 
+std::optional<FleetFileContent> parseBytewise(std::string_view file) {
+    FleetTextReader reader;
+    for (const char c : file)
+        if (!feedFleetText(reader, std::string_view(&c, 1))) break;
+    return finishFleetText(reader);
+}
+
 TEST(FleetFileReader, Table) {
     struct Case {
         const char* name;
@@ -123,7 +130,13 @@ TEST(FleetFileReader, Table) {
         ASSERT_TRUE(content) << c.name;
         expectSameTechs(content->own, c.own, c.name);
         expectSameShips(content->ships, c.ships, c.name);
-        EXPECT_EQ(content->records, c.ships.size()) << c.name;
+        EXPECT_FALSE(content->beyondFleet) << c.name;
+        // The file read a byte at a time, as a file cut anywhere between two
+        // reads, gives the same.
+        const std::optional<FleetFileContent> bytewise = parseBytewise(c.file);
+        ASSERT_TRUE(bytewise) << c.name;
+        expectSameTechs(bytewise->own, c.own, c.name + std::string(", bytewise"));
+        expectSameShips(bytewise->ships, c.ships, c.name + std::string(", bytewise"));
     }
 }
 
@@ -140,17 +153,95 @@ TEST(FleetFileReader, EndsTooEarly) {
         {"12 after the star", "Your tech\r\n5 6 4 3*\r\nEnemy flee"},
         {"Ctrl-Z in the head", "Your tech\r\n5 6\x1a 4 3*\r\nEnemy fleet\r\nRaider*"},
     };
-    for (const Case& c : cases) EXPECT_FALSE(parseFleetFile(c.file)) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parseFleetFile(c.file)) << c.name;
+        EXPECT_FALSE(parseBytewise(c.file)) << c.name << ", bytewise";
+    }
 }
 
-TEST(FleetFileReader, KeepsTheFirst19Records) {
-    std::string file = head("1 1 1 1");
-    for (int k = 1; k <= 25; ++k) file += "S" + std::to_string(k) + " 1 1 1 1 1 1 1 1 1 1*\r\n";
-    const std::optional<FleetFileContent> content = parseFleetFile(file);
-    ASSERT_TRUE(content);
-    EXPECT_EQ(content->records, 25u);
-    ASSERT_EQ(content->ships.size(), 19u);
-    EXPECT_EQ(content->ships.back().name, "S19");
+TEST(FleetFileReader, StopsOnceA20thRecordBegins) {
+    std::string fleet19 = head("1 1 1 1");
+    for (int k = 1; k <= 19; ++k) fleet19 += "S" + std::to_string(k) + " 1 1 1 1 1 1 1 1 1 1*\r\n";
+    struct Case {
+        const char* name;
+        std::string after;  // what follows the 19th record's "*"
+        bool beyondFleet;
+    };
+    const Case cases[] = {
+        {"nothing", "", false},
+        {"line ends only", "\r\n\r\n", false},
+        {"Ctrl-Z and a record",
+         "\x1a"
+         "S20 1*",
+         false},
+        {"a 20th record", "S20 1 1 1 1 1 1 1 1 1 1*\r\n", true},
+        {"a 20th record without its star", "S20", true},
+        {"an empty 20th record", "*", true},
+        {"a blank begins a record", "\r\n ", true},
+        // Nothing after the 20th record's first character is read: a file
+        // that never ends is no different.
+        {"a 20th record that goes on", "S" + std::string(100000, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        const std::string file = fleet19 + c.after;
+        FleetTextReader reader;
+        std::size_t fed = 0;
+        while (fed < file.size() && feedFleetText(reader, std::string_view(file).substr(fed, 1)))
+            ++fed;
+        if (c.beyondFleet) {
+            EXPECT_EQ(fed, fleet19.size() + c.after.find_first_not_of("\r\n")) << c.name;
+        }
+        const std::optional<FleetFileContent> content = finishFleetText(reader);
+        ASSERT_TRUE(content) << c.name;
+        EXPECT_EQ(content->beyondFleet, c.beyondFleet) << c.name;
+        ASSERT_EQ(content->ships.size(), 19u) << c.name;
+        EXPECT_EQ(content->ships.back().name, "S19") << c.name;
+    }
+}
+
+TEST(FleetFileReader, LongFieldsAreKeptShort) {
+    const std::string zeros(300000, '0');
+    struct Case {
+        const char* name;
+        std::string record;
+        std::string shipName;
+        Values values;
+    };
+    const Case cases[] = {
+        {"a long name keeps its first characters",
+         std::string(nameLimit + 5000, 'N') + " 1",
+         std::string(nameLimit, 'N'),
+         {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"leading zeros", "X " + zeros + "25 " + zeros, "X", {25, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a long fraction", "X 2." + zeros + "1", "X", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"digits far past the point", "X ." + zeros + "1", "X", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a long whole number", "X 1" + zeros, "X", {INFINITY, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a long whole number brought back by its exponent",
+         "X 3" + zeros + "E-300000",
+         "X",
+         {3, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a long fraction brought back by its exponent",
+         "X ." + zeros + "7E300001",
+         "X",
+         {7, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a long exponent", "X 1E" + zeros + "2", "X", {100, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"tabs inside a value", "X 1\t2\t.\t5", "X", {12.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"text after a value",
+         "X 7" + std::string(300000, 'x') + " 8",
+         "X",
+         {7, 8, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"fields after the tenth",
+         "X 1 2 3 4 5 6 7 8 9 10 " + zeros + "1",
+         "X",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FleetFileContent> content =
+            parseFleetFile(head("1 " + zeros + "2") + c.record + "*");
+        ASSERT_TRUE(content) << c.name;
+        expectSameTechs(content->own, techs(1, 2, 0, 0), c.name);
+        expectSameShips(content->ships, {ship(c.shipName, c.values)}, c.name);
+    }
 }
 
 EnemyFleet fleetOf(const std::vector<std::pair<int, EnemyShip>>& rows) {

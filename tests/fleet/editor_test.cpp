@@ -342,6 +342,126 @@ TEST(Editor, TypedTextOnTheScreen) {
     }
 }
 
+TEST(Editor, CutTexts) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1.234568E+07", 4, "1.2>"}, {"Dreadnought1", 8, "Dreadno>"},
+        {"12345", 4, "123>"},        {".0000001", 4, ".00>"},
+        {"1234", 4, "1234"},         {"Guardian", 8, "Guardian"},
+        {"2.5", 4, "2.5"},           {"", 4, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cellText(c.text, c.width), c.shown) << '"' << c.text << "\" in " << c.width;
+}
+
+TEST(Editor, StoredValuesInTheirCells) {
+    Program program;
+    program.own = TechLevels{5, 12.75f, notEntered, 0};
+    program.enemies.row(1) =
+        EnemyShip{"Dreadnought1", 12345678, 2, 15, 30, 0, 3, TechLevels{4, 5, 3, 2.5f}};
+    program.enemies.row(3).name = "Scout";
+    program.enemies.row(3).A = 0.5f;
+    program.enemies.row(19).tech.C = 7;
+    test::ScriptedScreen screen;
+    const ScreenModel start = screen.screen();
+    showStoredValues(program, screen.display);
+
+    struct Case {
+        const char* name;
+        int row, column;
+        const char* text;  // white on the screen; "" with `width`: as at the start
+        int width;
+    };
+    const Case cases[] = {
+        {"own D", 8, 6, "5", 4},
+        {"own W cut", 9, 6, "12.>", 4},
+        {"own S not entered", 8, 11, "", 4},
+        {"own C 0", 9, 11, "0", 4},
+        {"a long name cut", 8, 19, "Dreadno>", 8},
+        {"a large D cut", 8, 28, "1.2>", 4},
+        {"A", 8, 33, "2", 4},
+        {"count", 8, 55, "3", 4},
+        {"tech C", 8, 75, "2.5", 4},
+        {"an empty row", 9, 19, "", 60},
+        {"a name alone", 10, 19, "Scout", 8},
+        {".5 without its 0", 10, 33, ".5", 4},
+        {"D not entered", 10, 28, "", 4},
+        {"ship 19's tech C", 26, 75, "7", 4},
+        {"ship 19's name", 26, 19, "", 8},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        if (text.empty()) {
+            EXPECT_TRUE(test::sameCells(screen.screen(), start, c.row, c.column, c.width))
+                << c.name;
+            continue;
+        }
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const TextCell typed{static_cast<std::uint8_t>(text[i]), 15};
+            EXPECT_EQ(cellAt(screen.screen(), c.row, c.column + static_cast<int>(i)), typed)
+                << c.name << ", character " << i;
+        }
+        EXPECT_TRUE(test::sameCells(screen.screen(), start, c.row,
+                                    c.column + static_cast<int>(text.size()),
+                                    c.width - static_cast<int>(text.size())))
+            << c.name << ", the rest of the cell";
+    }
+    EXPECT_EQ(column(program.enemies.row(1), 1), 12345678) << "the stored value stays whole";
+}
+
+TEST(Editor, StoredValuesLookTyped) {
+    // Ship 1 typed and stored field by field, and the same fleet shown
+    // from its data: the same pixels in every cell.
+    EditorRun typed({"5\r6\r4\r3\r", "Raider\r20\r2\r15\r30\r0\r3\r4\r5\r3\r2.5\r"});
+    test::ScriptedScreen shown;
+    showStoredValues(typed.program, shown.display);
+    for (int field = 1; field <= editorFieldCount; ++field) {
+        const FieldLayout& layout = fieldLayout(field);
+        EXPECT_TRUE(test::sameCells(typed.now(), shown.screen(), layout.cellRow, layout.cellColumn,
+                                    layout.maxLength))
+            << "field " << field;
+    }
+}
+
+TEST(Editor, TheTypingCursorStandsInTheCellAfterItsText) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        CellPosition at;  // while the Esc at the end is awaited
+    };
+    const Case cases[] = {
+        {"at the start", {}, {8, 6}},
+        {"after a digit", {"5"}, {8, 7}},
+        {"after a digit erased", {"56", bs}, {8, 7}},
+        {"Enter: the next cell", {"5\r"}, {9, 6}},
+        {"Tab: the next cell, its text not yet typed", {"5", tab}, {9, 6}},
+        {"the own techs stored: the first name", {ownTechs()}, {8, 19}},
+        {"a name at its limit", {ownTechs(), "ABCDEFGHIJ"}, {8, 27}},
+        {"Down: the next ship", {ownTechs(), "A", down}, {9, 19}},
+        {"a column of the table", {ownTechs(), tab, "20"}, {8, 30}},
+    };
+    for (const Case& c : cases) {
+        EditorRun run(c.steps);
+        ASSERT_FALSE(run.screen.typingAtReads.empty()) << c.name;
+        const std::optional<CellPosition> at = run.screen.typingAtReads.back();
+        ASSERT_TRUE(at) << c.name;
+        EXPECT_EQ(at->row, c.at.row) << c.name;
+        EXPECT_EQ(at->column, c.at.column) << c.name;
+    }
+}
+
+TEST(Editor, NoTypingCursorInTheHelpScreen) {
+    EditorRun run({Key::altH, Key::esc});
+    const std::vector<std::optional<CellPosition>>& reads = run.screen.typingAtReads;
+    ASSERT_EQ(reads.size(), 3u) << "Alt+H, Esc in the help, Esc in the editor";
+    EXPECT_FALSE(reads[1]) << "while the help is shown";
+    EXPECT_TRUE(reads[2] && *reads[2] == (CellPosition{8, 6})) << "back in the editor";
+}
+
 TEST(Editor, AltITogglesTheLamp) {
     struct Case {
         int presses;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -291,11 +293,18 @@ TEST(GraphicsDisplay, ShowTextTypesTheFile) {
     };
     const Case cases[] = {
         {"CR LF and LF line ends", "one\r\ntwo\nthree", {"one", "two", "three"}, {3, 6}},
-        {"control bytes are dropped",
-         "a\tb\x01"
+        {"control bytes are dropped, 7F is a glyph",
+         "a\x7f\x01"
+         "b\x1b"
          "c\r\n",
-         {"abc", ""},
+         {"a\x7f"
+          "bc",
+          ""},
          {2, 1}},
+        {"a TAB goes to the next 8-column stop",
+         "\tx\r\n1234567\tx\r\n12345678\tx\r\n\t\tx",
+         {"        x", "1234567 x", "12345678        x", "                x"},
+         {4, 18}},
         {"Ctrl-Z ends the text", "kept\n\x1Agone\n", {"kept", ""}, {2, 1}},
         {"code page 866 bytes are shown", "\x8F\xE0\xA8\n", {"\x8F\xE0\xA8"}, {2, 1}},
     };
@@ -303,7 +312,7 @@ TEST(GraphicsDisplay, ShowTextTypesTheFile) {
         ScriptedPresenter script;
         GraphicsDisplay display(script.presenter());
         display.clearScreen();
-        display.showText(c.bytes);
+        display.showText(textFileOf(c.bytes));
         for (std::size_t i = 0; i < c.rows.size(); ++i) {
             std::string shown;
             for (int column = 1; column <= 80; ++column)
@@ -313,6 +322,64 @@ TEST(GraphicsDisplay, ShowTextTypesTheFile) {
         }
         EXPECT_EQ(display.cursor().row, c.end.row) << c.name;
         EXPECT_EQ(display.cursor().column, c.end.column) << c.name;
+    }
+}
+
+// The whole text typed a character at a time, as the host's `type` does.
+void typeWhole(ScreenModel& screen, std::string_view text) {
+    for (const char c : text.substr(0, text.find('\x1a'))) {
+        if (c == '\n')
+            writeLine(screen, "");
+        else if (c == '\t')
+            writeText(
+                screen,
+                std::string(static_cast<std::size_t>(8 - (screen.cursor.column - 1) % 8), ' '));
+        else if (static_cast<unsigned char>(c) >= 0x20)
+            writeText(screen, std::string_view(&c, 1));
+    }
+}
+
+// Only the end of the file is typed, yet the screen ends as with all of it:
+// texts of more and fewer lines than the screen has rows, long lines that
+// wrap, rows filled exactly, tabs.
+TEST(GraphicsDisplay, ShowingTheEndOfAFileEndsOnTheSameScreen) {
+    std::mt19937 random(1);
+    const auto upTo = [&random](int most) {
+        return std::uniform_int_distribution<int>(0, most)(random);
+    };
+    for (int trial = 0; trial < 400; ++trial) {
+        // Short lines, lines that fill a row exactly, long lines, few lines.
+        const int style = trial % 4;
+        const int lines = upTo(style == 3 ? 5 : 60);
+        const int longest = std::array{3, 20, 250, 100}[static_cast<std::size_t>(style)];
+        const std::string_view alphabet = style == 0 ? "ab " : "ab  \t";
+        std::string text;
+        for (int line = 0; line < lines; ++line) {
+            if (style == 1 && upTo(2) == 0) {
+                text += std::string(80, 'r');
+            } else {
+                const int length = upTo(longest);
+                for (int i = 0; i < length; ++i)
+                    text += alphabet[static_cast<std::size_t>(
+                        upTo(static_cast<int>(alphabet.size()) - 1))];
+            }
+            text += upTo(1) == 0 ? "\r\n" : "\n";
+        }
+        if (upTo(1) == 0) text += "no line end";
+        if (upTo(5) == 0)
+            text +=
+                "\x1a"
+                "after the end\n";
+
+        ScreenModel whole;
+        typeWhole(whole, text);
+        ScriptedPresenter script;
+        GraphicsDisplay display(script.presenter());
+        display.clearScreen();
+        display.showText(textFileOf(text));
+        ASSERT_TRUE(display.screen().cells == whole.cells) << "trial " << trial;
+        ASSERT_EQ(display.cursor().row, whole.cursor.row) << "trial " << trial;
+        ASSERT_EQ(display.cursor().column, whole.cursor.column) << "trial " << trial;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,12 +12,15 @@
 #include <string>
 
 #include "../support/pipe.h"
+#include "platform/key_input.h"
+#include "platform/key_reading.h"
 
 namespace af {
 namespace {
 
 using test::drain;
 using test::Pipe;
+using test::readUntil;
 
 struct Pty {
     int master = -1;
@@ -81,7 +85,8 @@ TEST(TerminalModes, FatalSignalsRestoreTheTerminalAndStillEndTheProgram) {
         const char* name;
         int signal;
     };
-    const Case cases[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    const Case cases[] = {
+        {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
     for (const Case& c : cases) {
         Pty pty;
         Pipe screen;
@@ -89,6 +94,8 @@ TEST(TerminalModes, FatalSignalsRestoreTheTerminalAndStillEndTheProgram) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             TerminalModes modes;
             const bool raw = modes.enterRawMode(pty.slave);
             modes.setLeaveSequence(screen.writeEnd, "leave");
@@ -105,6 +112,67 @@ TEST(TerminalModes, FatalSignalsRestoreTheTerminalAndStillEndTheProgram) {
         screen.closeWriteEnd();
         EXPECT_EQ(drain(screen.readEnd), "leave") << c.name;
     }
+}
+
+// Ctrl-Z, stty in the shell, then fg. The stop comes while the program
+// works, so only the wake descriptor can tell the wait that follows.
+TEST(TerminalModes, AStopPutsTheTerminalBackAndGoingOnTakesItAgain) {
+    Pty pty;
+    Pipe screen;
+    Pipe report;  // from the child
+    Pipe go;      // to the child: end now
+    const termios before = settingsOf(pty.slave);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A group of its own that its parent is outside of, as a shell's
+        // job is: only such a group stops (one without is orphaned).
+        setpgid(0, 0);
+        {
+            TerminalModes modes;
+            const bool raw = modes.enterRawMode(pty.slave);
+            modes.setLeaveSequence(screen.writeEnd, "<leave>");
+            modes.setReenterSequence("<enter>");
+            report.send(raw ? "ready " : "no raw mode ");
+            raise(SIGTSTP);
+            KeyInput input(KeyDecoderMode::terminal);
+            const ReadStop stop =
+                readKeysUntil(pty.slave, input, std::nullopt, nullptr, modes.wakeFd());
+            report.send(stop == ReadStop::signal ? "woken " : "not woken ");
+            report.send("resumes " + std::to_string(modes.resumes()) + " ");
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = read(go.readEnd, &byte, 1);
+        }
+        _exit(0);
+    }
+    ASSERT_EQ(readUntil(report.readEnd, " "), "ready ");
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    EXPECT_EQ(WSTOPSIG(status), SIGTSTP) << "the shell sees the stop it asked for";
+    expectSameSettings(settingsOf(pty.slave), before, "while stopped");
+    EXPECT_EQ(readUntil(screen.readEnd, "<leave>"), "<leave>");
+
+    // The player changes a setting while the program is stopped.
+    termios changed = before;
+    changed.c_cc[VKILL] = 'K';
+    ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &changed), 0);
+    ASSERT_EQ(kill(child, SIGCONT), 0);
+    EXPECT_EQ(readUntil(screen.readEnd, "<enter>"), "<enter>");
+    const std::string woken = readUntil(report.readEnd, "resumes 1 ");
+    EXPECT_EQ(woken, "woken resumes 1 ") << "the wait for a key ends for the redraw";
+    if (woken.empty()) kill(child, SIGKILL);  // still waiting
+    const termios again = settingsOf(pty.slave);
+    EXPECT_EQ(again.c_lflag & (ICANON | ECHO), 0u) << "raw again after going on";
+    EXPECT_EQ(again.c_cc[VKILL], 'K');
+
+    go.send("x");
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const termios after = settingsOf(pty.slave);
+    expectSameSettings(after, changed, "after the end");
+    EXPECT_EQ(after.c_cc[VKILL], 'K') << "what was set while stopped stays";
+    EXPECT_EQ(drain(screen.readEnd), "<leave>");
 }
 
 TEST(ReadBytes, TellsDataFromTimeoutFromEnd) {

@@ -388,6 +388,74 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
     }
 }
 
+// The terminal's own cursor, placed at the end of the frame it comes with.
+TEST(TerminalView, TheTypingCursorComesInTheFrame) {
+    PtyTerminal pty(35, 100);
+    Emulator terminal(35, 100);
+    std::unique_ptr<Presenter> opened = open(pty, ColourDepth::ansi16);
+    Presenter& presenter = *opened;
+    GraphicsDisplay display(std::move(opened));
+    presenter.notify({});  // see EachFrameIsOneWriteOfWhatChanged
+    display.enterGraphicsMode();
+    drawMainScreen(display);
+    pty.type("x");
+    display.consumeKey();
+    terminal.feed(pty.output());
+
+    struct Step {
+        const char* what;
+        std::optional<CellPosition> typing;
+        const char* typed;            // into the own D cell first
+        std::string_view start, end;  // of the frame
+        CellPosition cursor;          // the terminal's, when shown
+    };
+    // The picture's cell (8, 6) is the terminal's (10, 16) in 100x35.
+    const Step steps[] = {
+        {"shown in a cell", CellPosition{8, 6}, "", "\x1b[?25l\x1b[10;16H\x1b[?25h", "", {10, 16}},
+        {"a character typed, the cursor after it",
+         CellPosition{8, 7},
+         "5",
+         "\x1b[?25l",
+         "5\x1b[10;17H\x1b[?25h",
+         {10, 17}},
+        {"nothing new", CellPosition{8, 7}, "", "", "", {10, 17}},
+        {"hidden", std::nullopt, "", "\x1b[?25l", "\x1b[?25l", {}},
+    };
+    for (const Step& step : steps) {
+        if (*step.typed) {
+            display.moveCursor(8, 6);
+            display.setColour(Colour::white);
+            display.writeText(step.typed);
+        }
+        // Presented directly, as in EachFrameIsOneWriteOfWhatChanged, and
+        // then by the display for the same changes.
+        ScreenModel screen = display.screen();
+        const bool shows = presenter.showTypingCursor(step.typing);
+        const std::optional<long> before = writeCalls();
+        if (shows) presenter.present(screen);
+        const std::optional<long> after = writeCalls();
+        const std::string frame = pty.output();
+        display.showTypingCursor(step.typing);
+        pty.type("x");
+        display.consumeKey();
+        EXPECT_EQ(pty.output(), "") << step.what << ": presented again";
+
+        if (before && after) {
+            EXPECT_EQ(*after - *before, frame.empty() ? 0 : 1) << step.what << ": writes";
+        }
+        EXPECT_TRUE(frame.starts_with(step.start))
+            << step.what << ": " << testing::PrintToString(frame);
+        EXPECT_TRUE(frame.ends_with(step.end))
+            << step.what << ": " << testing::PrintToString(frame);
+        if (step.typing) {
+            terminal.feed(frame);
+            EXPECT_EQ(terminal.row + 1, step.cursor.row) << step.what;
+            EXPECT_EQ(terminal.column + 1, step.cursor.column) << step.what;
+        }
+    }
+    EXPECT_EQ(cellAt(display.screen(), 8, 6)->character, '5');
+}
+
 TEST(TerminalView, ColoursByDepth) {
     struct Case {
         ColourDepth depth;

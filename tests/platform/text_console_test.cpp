@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -246,20 +248,43 @@ TEST(TextConsole, ShowTextAsTheHostTypesIt) {
          "end\n"},
         {"no line end after the last line", "last", "last\n"},
         {"empty file", "", ""},
+        {"UTF-8 text", "Прогноз:\tясно ═\r\n€\r\n", "Прогноз:\tясно ═\n?\n"},
     };
     for (const Case& c : cases) {
         PipedConsole piped;
-        piped.console->showText(c.bytes);
+        piped.console->showText(textFileOf(c.bytes));
         EXPECT_EQ(piped.transcript(), c.transcript) << c.name;
     }
 }
 
+// A file's line may be longer than the transcript keeps of a line: it goes
+// out in parts and still reads as one line. (A file, not a pipe, takes the
+// transcript, as nothing reads the pipe before the end.)
+TEST(TextConsole, ShownLinesOfAnyLengthInATranscript) {
+    const std::string text = std::string(300000, 'x') + "\r\n" + std::string(200000, ' ') +
+                             "y\r\n" + std::string(100000, ' ') + "\r\nend";
+    Pipe keys;
+    keys.closeWriteEnd();
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        TextConsole console(keys.readEnd, ::fileno(out));
+        console.showText(textFileOf(text));
+    }
+    std::rewind(out);
+    std::string transcript;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) transcript += static_cast<char>(c);
+    std::fclose(out);
+    EXPECT_TRUE(transcript == std::string(300000, 'x') + "\n" + std::string(200000, ' ') + "y\n" +
+                                  std::string(100000, ' ') + "\nend\n");
+}
+
 TEST(TextConsole, ShowTextFollowsTheCursor) {
     PipedConsole piped;
-    piped.console->showText("ab\tc\r\nxy");
+    piped.console->showText(textFileOf("ab\tc\r\nxy"));
     EXPECT_EQ(piped.console->cursor().row, 2);
     EXPECT_EQ(piped.console->cursor().column, 3);
-    piped.console->showText("\t");
+    piped.console->showText(textFileOf("\t"));
     EXPECT_EQ(piped.console->cursor().column, 9);
 }
 
@@ -462,11 +487,15 @@ TEST(TextConsole, TerminalOutput) {
          [](Display& d) { d.moveCursor(30, 80); },
          "\x1b[24;40H",
          {24, 40}},
+        {"shown UTF-8 text",
+         [](Display& d) { d.showText(textFileOf("Ясно\tx")); },
+         "Ясно    x",
+         {1, 10}},
         {"shown text: line ends, tabs, no ESC",
          [](Display& d) {
              d.showText(
-                 "a\tb\r\n\x1b[1mc\x1a"
-                 "d");
+                 textFileOf("a\tb\r\n\x1b[1mc\x1a"
+                            "d"));
          },
          "a       b\r\n[1mc",
          {2, 5}},
@@ -479,6 +508,58 @@ TEST(TextConsole, TerminalOutput) {
         EXPECT_EQ(at.row, c.cursor.row) << c.name;
         EXPECT_EQ(at.column, c.cursor.column) << c.name;
     }
+}
+
+TEST(TextConsole, TheCursorStandsWhereTypingGoesWhileAKeyIsAwaited) {
+    struct Step {
+        const char* what;
+        std::function<void(Display&)> calls;
+        std::string bytes;  // what the terminal gets before the wait
+    };
+    const Step steps[] = {
+        {"a prompt: the cursor is there already",
+         [](Display& d) {
+             d.moveCursor(2, 1);
+             d.writeText("Speed=");
+             d.showTypingCursor(d.cursor());
+         },
+         "\x1b[2;1HSpeed="},
+        {"nothing typed: hidden",
+         [](Display& d) {
+             d.writeLine("5");
+             d.showTypingCursor(std::nullopt);
+         },
+         "5\r\n\x1b[?25l"},
+        {"typing again: shown",
+         [](Display& d) {
+             d.writeText("M=");
+             d.showTypingCursor(d.cursor());
+         },
+         "M=\x1b[?25h"},
+        {"typing elsewhere",
+         [](Display& d) {
+             d.showTypingCursor(CellPosition{5, 5});
+         },
+         "\x1b[5;5H"},
+        {"more text goes where the text stood",
+         [](Display& d) {
+             d.writeText("x");
+             d.showTypingCursor(std::nullopt);
+         },
+         "\x1b[3;3Hx\x1b[?25l"},
+    };
+    PtyConsole pty(false);
+    for (const Step& step : steps) {
+        step.calls(*pty.console);
+        std::thread typist([&pty] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pty.keys.send("k");
+        });
+        pty.console->consumeKey();
+        typist.join();
+        EXPECT_EQ(drain(pty.master), step.bytes) << step.what;
+    }
+    EXPECT_EQ(pty.screenBytes(), "\x1b[?25h") << "shown again at the end";
 }
 
 TEST(TextConsole, KeysFromATerminalInRawMode) {

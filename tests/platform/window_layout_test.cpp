@@ -57,31 +57,43 @@ TEST(WindowLayout, LetterboxAtWholeScales) {
     }
 }
 
-TEST(WindowLayout, ChangedRowRuns) {
+TEST(WindowLayout, ChangedBlocks) {
     struct Case {
         const char* name;
         std::vector<CellPosition> cells;
-        std::vector<RowRun> runs;
+        std::vector<CellBlock> blocks;
     };
     const Case cases[] = {
         {"nothing", {}, {}},
-        {"one cell", {{.row = 7, .column = 40}}, {{7, 1}}},
+        {"one cell", {{.row = 7, .column = 40}}, {{7, 1, 40, 1}}},
         {"first and last cell",
          {{.row = 1, .column = 1}, {.row = 30, .column = 80}},
-         {{1, 1}, {30, 1}}},
-        {"neighbouring rows join",
+         {{1, 1, 1, 1}, {30, 1, 80, 1}}},
+        {"a row's leftmost to its rightmost",
+         {{.row = 5, .column = 9}, {.row = 5, .column = 3}},
+         {{5, 1, 3, 7}}},
+        {"neighbouring rows join, their columns too",
          {{.row = 3, .column = 80},
           {.row = 4, .column = 1},
           {.row = 3, .column = 4},
           {.row = 10, .column = 5}},
-         {{3, 2}, {10, 1}}},
+         {{3, 2, 1, 80}, {10, 1, 5, 1}}},
+        {"a row inside the columns of the one above",
+         {{.row = 12, .column = 20}, {.row = 12, .column = 30}, {.row = 13, .column = 25}},
+         {{12, 2, 20, 11}}},
     };
     for (const Case& c : cases) {
         CellSet dirty;
         for (const CellPosition& cell : c.cells) dirty.set(cellIndex(cell.row, cell.column));
-        EXPECT_EQ(changedRowRuns(dirty), c.runs) << c.name;
+        const std::vector<CellBlock> got = changedBlocks(dirty);
+        std::string text;
+        for (const CellBlock& b : got)
+            text += std::to_string(b.firstRow) + "+" + std::to_string(b.rowCount) + "," +
+                    std::to_string(b.firstColumn) + "+" + std::to_string(b.columnCount) + " ";
+        EXPECT_EQ(got, c.blocks) << c.name << ": got " << text;
     }
-    EXPECT_EQ(changedRowRuns(CellSet().set()), (std::vector<RowRun>{{1, 30}})) << "a new screen";
+    EXPECT_EQ(changedBlocks(CellSet().set()), (std::vector<CellBlock>{{1, 30, 1, 80}}))
+        << "a new screen";
 }
 
 }  // namespace

@@ -38,6 +38,34 @@ TEST(CommandLine, SplitsAtTheLastSpace) {
     }
 }
 
+TEST(CommandLine, EditOpensAFleetFile) {
+    struct Case {
+        const char* tail;
+        const char* edit;  // nullptr: not the edit form
+        const char* commandLine;
+        bool rejected;
+    };
+    const Case cases[] = {
+        {"--edit fleet.flt", "fleet.flt", "", false},
+        {"  --edit   Fleet.Flt  ", "Fleet.Flt", "", false},
+        {"--edit a_long_fleet_name.flt", "a_long_fleet_name.flt", "", false},
+        {"--edit", nullptr, "--EDIT", true},
+        {"--edit   ", nullptr, "--EDIT", true},
+        {"--edit fleet.flt result", nullptr, "--EDIT FLEET.FLT RESULT", true},
+        {"--edit a b", nullptr, "--EDIT A B", true},
+        {"--editor x", nullptr, "--EDITOR X", false},
+        {"--EDIT x", nullptr, "--EDIT X", false},
+        {"x --edit", nullptr, "X --EDIT", false},
+    };
+    for (const Case& c : cases) {
+        const CommandLine got = splitCommandLine(c.tail);
+        EXPECT_EQ(got.editFileName.value_or("<none>"), c.edit ? c.edit : "<none>")
+            << '"' << c.tail << '"';
+        EXPECT_EQ(got.commandLine, c.commandLine) << '"' << c.tail << '"';
+        EXPECT_EQ(got.rejected, c.rejected) << '"' << c.tail << '"';
+    }
+}
+
 TEST(CommandLine, JoinsArgumentsWithSingleSpaces) {
     const char* argv[] = {"antifleet", "fleet.flt", "result"};
     EXPECT_EQ(readCommandLine(3, argv).commandLine, "FLEET.FLT RESULT");

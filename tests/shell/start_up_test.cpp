@@ -10,7 +10,9 @@
 #include <string>
 
 #include "../support/script_display.h"
+#include "../support/scripted_screen.h"
 #include "../support/temp_folder.h"
+#include "base/cp866.h"
 #include "base/run_end.h"
 #include "files/atomic_file.h"
 
@@ -84,10 +86,70 @@ TEST_F(StartUp, InteractiveStageSeesStartValuesThenTheDialogueFollows) {
     EXPECT_TRUE(fs::exists("fleet.anf"));
 }
 
+TEST_F(StartUp, EditReadsTheFleetFileThenTheEditorRuns) {
+    int calls = 0;
+    const InteractiveStage editor = [&calls](Program& p, Display&) {
+        ++calls;
+        EXPECT_TRUE(p.commandLine.empty());
+        EXPECT_EQ(p.own.D, 5);
+        EXPECT_EQ(p.own.C, 3);
+        EXPECT_EQ(p.enemies.row(1).name, "Raider");
+        EXPECT_EQ(p.enemies.row(1).tech.C, 2.5f);
+        EXPECT_EQ(p.enemies.row(2).name, "Guard");
+        EXPECT_FALSE(isEntered(p.enemies.row(3).D));
+        return EditorExit::design;
+    };
+    std::string keys = answers();
+    keys.pop_back();  // the key after forecast.txt; the result is named first
+    display.type(keys + "result\r");
+    EXPECT_EQ(runProgram(program, display, splitCommandLine("--edit Example.FLT"), editor), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(display.count("Save file as "), 1) << "the result is named as in the editor";
+    EXPECT_EQ(readWholeFile("result.anf"), readWholeFile((fixtures / "example.anf").string()));
+}
+
+TEST_F(StartUp, EditShowsTheFleetAndTheLockTakesTheCursorToTheName) {
+    test::ScriptedScreen screen;
+    // Up does nothing on ship 1: one pass, then Alt+Q.
+    screen.script({Key::up, Key::altQ});
+    EXPECT_EQ(
+        runProgram(program, screen.display, splitCommandLine("--edit example.flt"), runFleetEditor),
+        0);
+    ASSERT_TRUE(screen.atLastKey);
+    const ScreenModel& editor = *screen.atLastKey;
+    EXPECT_EQ(test::cellText(editor, 8, 6, 1), "5");
+    EXPECT_EQ(test::cellText(editor, 9, 11, 1), "3");
+    EXPECT_EQ(test::cellText(editor, 8, 19, 6), "Raider");
+    EXPECT_EQ(test::cellText(editor, 9, 19, 5), "Guard");
+    EXPECT_EQ(test::cellText(editor, 8, 75, 3), "2.5");
+    EXPECT_EQ(test::cellText(editor, 10, 19, 5), "?????") << "row 3 stays empty";
+    const std::string name = cp866("Имя");
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const TextCell red{static_cast<std::uint8_t>(name[i]), 4};
+        EXPECT_EQ(cellAt(editor, 7, 21 + static_cast<int>(i)), red) << "Имя, character " << i;
+    }
+    EXPECT_EQ(cellAt(editor, 8, 5), (TextCell{'D', 11})) << "own D is not the current field";
+}
+
 // The words of a command line given as the program's arguments (UTF-8).
 CommandLine arguments(const char* fleet, const char* result) {
     const char* argv[] = {"antifleet", fleet, result};
     return readCommandLine(3, argv);
+}
+
+// The key that dismisses the message about more than 19 ships is the
+// player's answer to it, not a key of the editor's.
+TEST_F(StartUp, EditOfALongFleetTakesTheKeyAfterItsMessage) {
+    std::string big = readWholeFile("example.flt");
+    for (int i = 0; i < 19; ++i) big += "Extra 10 1 8 12 0 1 3 3 3 3*\r\n";
+    put("big.flt", big);
+    test::ScriptedScreen screen;
+    screen.script({"x", Key::altQ});
+    EXPECT_EQ(
+        runProgram(program, screen.display, splitCommandLine("--edit big.flt"), runFleetEditor), 0);
+    ASSERT_TRUE(screen.atLastKey);
+    EXPECT_EQ(test::cellText(*screen.atLastKey, 8, 19, 6), "Raider") << "nothing typed over it";
+    EXPECT_EQ(program.enemies.row(1).name, "Raider");
 }
 
 TEST_F(StartUp, EndingsBecomeExitStatuses) {
@@ -101,6 +163,15 @@ TEST_F(StartUp, EndingsBecomeExitStatuses) {
     };
     const Case cases[] = {
         {"missing fleet file", splitCommandLine("absent.flt result"), "", {}, 1, "File not found"},
+        {"--edit of a missing file", splitCommandLine("--edit absent.flt"), "",
+         [](Program&, Display&) -> EditorExit { throw std::logic_error("editor shown"); }, 1,
+         "File not found"},
+        {"--edit without a name",
+         splitCommandLine("--edit"),
+         "\r",
+         {},
+         1,
+         "Bad file name or number"},
         {"no fleet file name", splitCommandLine("result"), "\r", {}, 1, "Bad file name or number"},
         {"input ends at Speed=",
          splitCommandLine("example.flt result"),

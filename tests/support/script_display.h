@@ -44,6 +44,9 @@ public:
     std::vector<Placed> placed;
     CellPosition at;
     int rubOuts = 0;
+    // Where the stage last said typing goes, and that at every poll.
+    std::optional<CellPosition> typing;
+    std::vector<std::optional<CellPosition>> typingAtPolls;
 
     // How often `text` was written at exactly that place.
     int count(int row, int column, std::string_view text) const {
@@ -96,6 +99,7 @@ public:
     void drawArc(int, int, int, Colour, double, double) override {}
     void fillArea(int, int, Colour) override {}
     std::optional<Key> pollKey() override {
+        typingAtPolls.push_back(typing);
         if (keys.empty()) throw InputEnded();
         const std::optional<Key> key = keys.front();
         keys.pop_front();
@@ -105,8 +109,14 @@ public:
     void consumeKey() override {
         if (!keys.empty()) keys.pop_front();
     }
-    void showText(std::string_view bytes) override { transcript += bytes; }
+    // The file's bytes as they are.
+    void showText(const TextFile& file) override {
+        std::string bytes(file.size, '\0');
+        bytes.resize(file.read(0, bytes));
+        transcript += bytes;
+    }
     bool graphics() const override { return false; }
+    void showTypingCursor(std::optional<CellPosition> where) override { typing = where; }
 };
 
 }  // namespace af::test

@@ -52,6 +52,9 @@ struct ScriptedScreen {
     // long script would keep a whole screen for every key.
     bool keepPresented = false;
     std::vector<ScreenModel> presented;
+    // Where the display last said typing goes, as it stood at every read.
+    std::optional<CellPosition> typing;
+    std::vector<std::optional<CellPosition>> typingAtReads;
 
     // Plays `keys`; a null entry is a read that finds no key.
     class Player final : public Presenter {
@@ -61,6 +64,7 @@ struct ScriptedScreen {
             if (owner_.keepPresented) owner_.presented.push_back(screen);
         }
         KeyRead readKey(KeyWait) override {
+            owner_.typingAtReads.push_back(owner_.typing);
             if (owner_.keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
             const std::optional<Key> key = owner_.keys.front();
             owner_.keys.pop_front();
@@ -68,6 +72,10 @@ struct ScriptedScreen {
             return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
         }
         void notify(std::string_view) override {}
+        bool showTypingCursor(std::optional<CellPosition> at) override {
+            owner_.typing = at;
+            return true;
+        }
 
     private:
         ScriptedScreen& owner_;

@@ -2,6 +2,11 @@
 // the module antifleet_window.so and opened by window_loader only when a
 // window is wanted. Its exports (window_module.h) are plain C and let no C++
 // exception out.
+//
+// The picture is drawn by the module itself into SDL's window surface,
+// which on X11 is shared memory put on the screen by the X server: a
+// 16-colour screen at whole scales needs no OpenGL, and without it the
+// window neither loads Mesa nor starts its threads.
 
 #include <SDL.h>
 
@@ -14,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen_model.h"
@@ -21,21 +27,25 @@
 #include "platform/window_keys.h"
 #include "platform/window_layout.h"
 #include "platform/window_module.h"
+#include "platform/window_picture.h"
+
+#if ANTIFLEET_WINDOW_X11
+#include "platform/window/x11_window.h"
+#endif
 
 namespace af {
 namespace {
 
 // The key table is written against these mirrors of SDL's numbers.
 static_assert(static_cast<int>(SdlScancode::a) == SDL_SCANCODE_A);
-static_assert(static_cast<int>(SdlScancode::h) == SDL_SCANCODE_H);
-static_assert(static_cast<int>(SdlScancode::i) == SDL_SCANCODE_I);
-static_assert(static_cast<int>(SdlScancode::q) == SDL_SCANCODE_Q);
-static_assert(static_cast<int>(SdlScancode::s) == SDL_SCANCODE_S);
+static_assert(static_cast<int>(SdlScancode::z) == SDL_SCANCODE_Z);
+static_assert(SDL_SCANCODE_Z - SDL_SCANCODE_A + 1 == letterKeyCount);
 static_assert(static_cast<int>(SdlScancode::enter) == SDL_SCANCODE_RETURN);
 static_assert(static_cast<int>(SdlScancode::escape) == SDL_SCANCODE_ESCAPE);
 static_assert(static_cast<int>(SdlScancode::backspace) == SDL_SCANCODE_BACKSPACE);
 static_assert(static_cast<int>(SdlScancode::tab) == SDL_SCANCODE_TAB);
 static_assert(static_cast<int>(SdlScancode::f12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(SdlScancode::insert) == SDL_SCANCODE_INSERT);
 static_assert(static_cast<int>(SdlScancode::pageUp) == SDL_SCANCODE_PAGEUP);
 static_assert(static_cast<int>(SdlScancode::pageDown) == SDL_SCANCODE_PAGEDOWN);
 static_assert(static_cast<int>(SdlScancode::down) == SDL_SCANCODE_DOWN);
@@ -53,70 +63,100 @@ constexpr char windowTitle[] = "Программа расчёта антифло
 struct SdlWindow {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    // The screen as the texture holds it, to fill a texture lost with its
-    // device.
-    std::vector<std::uint32_t> argb =
-        std::vector<std::uint32_t>(screenWidth * screenHeight, 0xFF000000u);
+    // The screen as it was last given, to draw again after a resize or an
+    // expose.
+    std::vector<std::uint8_t> picture =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(screenWidth) * screenHeight, 0);
+    // The parts given since the window last showed the picture, in screen
+    // pixels.
+    std::vector<PixelRect> changed;
+    // The surface lost what it showed (a new size, an expose, a new surface).
+    bool redrawAll = true;
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
     WindowKeyboard keyboard;
-    std::deque<Key> pending;  // the keys of one text input, given one by one
-    bool needsRender = true;
+    std::deque<Key> pending;  // the keys of one text input or paste, given one by one
 
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() {
-        if (texture) SDL_DestroyTexture(texture);
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
-std::uint32_t argbOf(std::uint8_t colour) {
-    static constexpr std::array<Rgb, paletteSize> palette = vgaPalette();
-    const Rgb rgb = palette[colour & 0x0F];
-    return 0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
-}
-
-void uploadRows(SdlWindow& w, int firstLine, int lineCount) {
-    if (!w.texture || lineCount <= 0) return;
-    const SDL_Rect rect{0, firstLine, screenWidth, lineCount};
-    SDL_UpdateTexture(w.texture, &rect, &w.argb[static_cast<std::size_t>(firstLine) * screenWidth],
-                      screenWidth * static_cast<int>(sizeof(std::uint32_t)));
-}
-
-bool createTexture(SdlWindow& w) {
-    if (w.texture) SDL_DestroyTexture(w.texture);
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  screenWidth, screenHeight);
-    if (!w.texture) return false;
-    SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
-    uploadRows(w, 0, screenHeight);
-    return true;
-}
-
-void render(SdlWindow& w) {
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    int width = 0;
-    int height = 0;
-    if (w.texture && SDL_GetRendererOutputSize(w.renderer, &width, &height) == 0) {
-        const PixelRect picture = letterbox(width, height);
-        const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
-        SDL_RenderCopy(w.renderer, w.texture, nullptr, &target);
+// Puts what changed on the screen: the parts given since, or all of it when
+// the surface lost its picture. Nothing to do costs nothing.
+void show(SdlWindow& w) {
+    if (!w.redrawAll && w.changed.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (!surface) return;
+    if (surface->w != w.surfaceWidth || surface->h != w.surfaceHeight) {
+        w.redrawAll = true;
+        w.surfaceWidth = surface->w;
+        w.surfaceHeight = surface->h;
     }
-    SDL_RenderPresent(w.renderer);
-    w.needsRender = false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    static constexpr std::array<Rgb, paletteSize> palette = vgaPalette();
+    PixelTarget target;
+    target.pixels = static_cast<std::uint8_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    target.width = surface->w;
+    target.height = surface->h;
+    target.bytesPerPixel = surface->format->BytesPerPixel;
+    for (std::size_t i = 0; i < paletteSize; ++i)
+        target.colours[i] = SDL_MapRGB(surface->format, palette[i].r, palette[i].g, palette[i].b);
+    const PixelRect place = letterbox(surface->w, surface->h);
+    std::vector<SDL_Rect> rects;
+    if (w.redrawAll) {
+        // Black around the picture; the picture covers the rest.
+        const int below = place.y + place.height;
+        const int right = place.x + place.width;
+        const SDL_Rect border[] = {{0, 0, surface->w, place.y},
+                                   {0, below, surface->w, surface->h - below},
+                                   {0, place.y, place.x, place.height},
+                                   {right, place.y, surface->w - right, place.height}};
+        for (const SDL_Rect& part : border)
+            if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, target.colours[0]);
+        drawPicture(w.picture.data(), {0, 0, screenWidth, screenHeight}, place, target);
+    } else {
+        for (const PixelRect& part : w.changed) {
+            const PixelRect drawn = drawPicture(w.picture.data(), part, place, target);
+            if (drawn.width > 0 && drawn.height > 0)
+                rects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (w.redrawAll)
+        SDL_UpdateWindowSurface(w.window);
+    else if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
+    w.changed.clear();
+    w.redrawAll = false;
 }
 
 std::string sdlProblem(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+void setIcon(SDL_Window* window, const AntifleetWindowIcon* icons, int iconCount) {
+    if (iconCount <= 0 || !icons) return;
+    const AntifleetWindowIcon& largest = icons[iconCount - 1];
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(largest.argb), largest.size, largest.size, 32, largest.size * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+#if ANTIFLEET_WINDOW_X11
+    mendX11Window(window, windowTitle, icons, iconCount);
+#endif
+}
+
 // Empty when the window is open.
-std::string startWindow(SdlWindow& w) {
+std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int iconCount) {
     // Signals keep the program's own handling; an idle editor must not keep
     // the screen saver away; a desktop compositor stays on for a small window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -131,38 +171,80 @@ std::string startWindow(SdlWindow& w) {
         return "SDL found no display to open a window on (its video driver is \"" +
                std::string(name) + "\")";
     }
+    // On X11 the window surface is plain memory that the server takes
+    // through shared memory, never an OpenGL texture (the environment
+    // variable may still ask for one). Wayland has no such surface in SDL 2
+    // and keeps SDL's texture.
+    if (name == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     SDL_Rect usable{};
     const int scale =
         SDL_GetDisplayUsableBounds(0, &usable) == 0 ? windowScale(usable.w, usable.h) : 1;
-    w.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                screenWidth * scale, screenHeight * scale,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until its title, icon and smallest size are set: a window
+    // manager reads them when the window maps.
+    w.window = SDL_CreateWindow(
+        windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+        screenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return sdlProblem("SDL cannot open a window");
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (!w.renderer) return sdlProblem("SDL cannot draw in its window");
-    if (!createTexture(w)) return sdlProblem("SDL cannot hold the screen");
+    // Smaller, the picture would no longer be whole pixels.
+    SDL_SetWindowMinimumSize(w.window, screenWidth, screenHeight);
+    setIcon(w.window, icons, iconCount);
+    SDL_ShowWindow(w.window);
+    if (!SDL_GetWindowSurface(w.window)) return sdlProblem("SDL cannot draw in its window");
     SDL_StartTextInput();
-    render(w);
+    show(w);
     return {};
 }
 
-void update(SdlWindow& w, const std::uint8_t* pixels, int firstLine, int lineCount) {
-    const int first = std::clamp(firstLine, 0, screenHeight);
-    const auto end = static_cast<int>(std::clamp(static_cast<long long>(firstLine) + lineCount,
-                                                 static_cast<long long>(first),
-                                                 static_cast<long long>(screenHeight)));
-    const std::size_t from = static_cast<std::size_t>(first) * screenWidth;
-    const std::size_t to = static_cast<std::size_t>(end) * screenWidth;
-    for (std::size_t i = from; i < to; ++i) w.argb[i] = argbOf(pixels[i]);
-    uploadRows(w, first, end - first);
+void update(SdlWindow& w, const std::uint8_t* pixels, int x, int y, int width, int height) {
+    const auto cut = [](int from, int size, int screenSize) {
+        const int first = std::clamp(from, 0, screenSize);
+        const auto end = static_cast<int>(std::clamp(static_cast<long long>(from) + size,
+                                                     static_cast<long long>(first),
+                                                     static_cast<long long>(screenSize)));
+        return std::pair{first, end};
+    };
+    const auto [x0, x1] = cut(x, width, screenWidth);
+    const auto [y0, y1] = cut(y, height, screenHeight);
+    if (x0 == x1 || y0 == y1) return;
+    for (int line = y0; line < y1; ++line) {
+        const std::size_t at = static_cast<std::size_t>(line) * screenWidth;
+        std::copy(pixels + at + x0, pixels + at + x1,
+                  w.picture.begin() + static_cast<std::ptrdiff_t>(at + x0));
+    }
+    w.changed.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 void toggleFullScreen(SdlWindow& w) {
     const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                       SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    w.needsRender = true;
+    w.redrawAll = true;
+}
+
+struct SdlFree {
+    void operator()(char* text) const { SDL_free(text); }
+};
+
+// SDL's text, typed as keys; SDL gives an empty text when there is none.
+void paste(SdlWindow& w, char* sdlText) {
+    const std::unique_ptr<char, SdlFree> text(sdlText);
+    if (!text) return;
+    for (const Key key : pastedKeys(text.get())) w.pending.push_back(key);
+}
+
+KeyPress pressOf(const SDL_Keysym& pressed) {
+    KeyPress press;
+    press.scancode = pressed.scancode;
+    press.keycode = pressed.sym;
+    press.modifiers = pressed.mod;
+    // Asked at every press: the layout may change while the window is open.
+    std::array<int, letterKeyCount> letters{};
+    for (int i = 0; i < letterKeyCount; ++i)
+        letters[static_cast<std::size_t>(i)] =
+            SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(SDL_SCANCODE_A + i));
+    press.latinLayout = latinLayout(letters);
+    return press;
 }
 
 // False when the user closed the window.
@@ -180,22 +262,17 @@ bool handleEvent(SdlWindow& w, const SDL_Event& event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
-                    w.needsRender = true;
+                    w.redrawAll = true;
                     break;
                 default:
                     break;
             }
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            createTexture(w);
-            w.needsRender = true;
-            break;
         case SDL_KEYDOWN: {
-            const SDL_Keysym& pressed = event.key.keysym;
-            const KeyDownResult result = windowKeyDown(w.keyboard, pressed.scancode, pressed.mod);
+            const KeyDownResult result = windowKeyDown(w.keyboard, pressOf(event.key.keysym));
             // A held Alt+Enter switches once, not to and fro.
             if (result.toggleFullScreen && !event.key.repeat) toggleFullScreen(w);
+            if (result.pasteClipboard) paste(w, SDL_GetClipboardText());
             if (result.key) w.pending.push_back(*result.key);
             break;
         }
@@ -205,6 +282,10 @@ bool handleEvent(SdlWindow& w, const SDL_Event& event) {
         case SDL_TEXTINPUT:
             for (const Key key : windowTextInput(w.keyboard, event.text.text))
                 w.pending.push_back(key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // The X way: the middle button types the selection.
+            if (event.button.button == SDL_BUTTON_MIDDLE) paste(w, SDL_GetPrimarySelectionText());
             break;
         default:
             break;
@@ -217,6 +298,8 @@ struct ReadResult {
     Key key{};
 };
 
+// With timeout_ms 0 it never waits; with -1 it sleeps in SDL, which waits on
+// the display connection, until an event comes.
 ReadResult readKey(SdlWindow& w, int timeout_ms) {
     const Uint64 start = SDL_GetTicks64();
     for (;;) {
@@ -228,7 +311,7 @@ ReadResult readKey(SdlWindow& w, int timeout_ms) {
         SDL_Event event;
         if (!SDL_PollEvent(&event)) {
             // Exposes and resizes come in bursts: one redraw once they are in.
-            if (w.needsRender) render(w);
+            show(w);
             int wait_ms = -1;
             if (timeout_ms >= 0) {
                 const Uint64 elapsed = SDL_GetTicks64() - start;
@@ -266,10 +349,12 @@ ANTIFLEET_EXPORT int antifleet_window_interface() noexcept {
     return af::windowModuleInterface;
 }
 
-ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(char* problem, std::size_t size) noexcept {
+ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(const AntifleetWindowIcon* icons,
+                                                        int iconCount, char* problem,
+                                                        std::size_t size) noexcept {
     try {
         auto window = std::make_unique<AntifleetWindow>();
-        const std::string reason = af::startWindow(window->sdl);
+        const std::string reason = af::startWindow(window->sdl, icons, iconCount);
         if (reason.empty()) return window.release();
         af::copyProblem(reason, problem, size);
     } catch (const std::exception& error) {
@@ -279,12 +364,25 @@ ANTIFLEET_EXPORT AntifleetWindow* antifleet_window_open(char* problem, std::size
 }
 
 ANTIFLEET_EXPORT void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels,
-                                              int firstLine, int lineCount) noexcept {
-    if (window && pixels) af::update(window->sdl, pixels, firstLine, lineCount);
+                                              int x, int y, int width, int height) noexcept {
+    if (!window || !pixels) return;
+    try {
+        af::update(window->sdl, pixels, x, y, width, height);
+    } catch (const std::exception&) {
+        // Out of memory for the list of changed parts: shown whole the next
+        // time.
+        window->sdl.redrawAll = true;
+    }
 }
 
 ANTIFLEET_EXPORT void antifleet_window_show(AntifleetWindow* window) noexcept {
-    if (window) af::render(window->sdl);
+    if (!window) return;
+    try {
+        af::show(window->sdl);
+    } catch (const std::exception&) {
+        // Out of memory for the rectangles: shown whole the next time.
+        window->sdl.redrawAll = true;
+    }
 }
 
 ANTIFLEET_EXPORT int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms,

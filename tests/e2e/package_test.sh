@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Debian package as users get it: a release build of the source tree,
+# cpack -G DEB, then lintian (no error, warning or info tag) and
+# desktop-file-validate on its menu entry.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+root=$(cd "$fixtures/../../.." && pwd)
+
+for tool in cmake cpack ninja dpkg-deb lintian desktop-file-validate; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+cmake -S "$root" -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DANTIFLEET_TESTS=OFF \
+    -DANTIFLEET_BENCH=OFF >build.log 2>&1 || { cat build.log >&2; fail "configure"; }
+cmake --build build -j 4 >>build.log 2>&1 || { cat build.log >&2; fail "build"; }
+(cd build && cpack -G DEB) >>build.log 2>&1 || { cat build.log >&2; fail "cpack"; }
+debs=(build/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: ${debs[*]}"
+deb=${debs[0]}
+
+# Info tags too: the hardening and stripping ones are info.
+status=0
+lintian --info --fail-on error,warning,info "$deb" >lintian.log 2>&1 || status=$?
+grep -v '^running with root privileges' lintian.log >tags.log || true
+[ "$status" -eq 0 ] && [ ! -s tags.log ] || { cat lintian.log >&2; fail "lintian (status $status)"; }
+
+dpkg-deb -x "$deb" unpacked
+for file in usr/share/applications/antifleet.desktop usr/share/doc/antifleet/copyright \
+    usr/share/doc/antifleet/changelog.Debian.gz usr/share/man/man1/antifleet.1.gz; do
+    [ -f "unpacked/$file" ] || fail "$file is not in the package"
+done
+desktop=unpacked/usr/share/applications/antifleet.desktop
+desktop-file-validate "$desktop" >validate.log 2>&1 || { cat validate.log >&2; fail "desktop-file-validate"; }
+grep -qx 'Terminal=false' "$desktop" || fail "the menu entry asks for a terminal"
+grep -qx 'Icon=antifleet' "$desktop" || fail "the menu entry names another icon"
+grep -q '^Exec=.*ANTIFLEET_DISPLAY=window.* antifleet' "$desktop" || fail "the menu entry opens no window"
+
+# The icons come with the window; where there are some, each is as large as
+# its folder says.
+for icon in unpacked/usr/share/icons/hicolor/*/apps/antifleet.png; do
+    [ -e "$icon" ] || continue
+    [ -x /usr/bin/identify ] || { echo "SKIP: ImageMagick is not installed"; exit 77; }
+    size=$(basename "$(dirname "$(dirname "$icon")")")
+    [ "$(/usr/bin/identify -format '%wx%h' "$icon")" = "$size" ] || fail "$icon is not $size"
+done
+
+# The packaged program runs; its window module came along.
+"unpacked/usr/bin/antifleet" --version >version.log || fail "the packaged program does not run"
+[ -n "$(find unpacked/usr/lib -name antifleet_window.so)" ] || fail "no window module in the package"
+echo "package: ok"

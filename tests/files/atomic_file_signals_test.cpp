@@ -1,0 +1,91 @@
+// A run ended by a signal while a file is being replaced: the signal still
+// ends it, and neither a temporary file nor a part of the new file stays.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "../support/temp_folder.h"
+#include "files/atomic_file.h"
+
+namespace af {
+namespace {
+
+using test::InTempFolder;
+
+bool temporaryFileThere() {
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().starts_with(".af.")) return true;
+    return false;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        int signal;
+        int then;  // sent to the stopped child; 0: none
+    };
+    const Case cases[] = {
+        {"SIGINT", SIGINT, 0},
+        {"SIGTERM", SIGTERM, 0},
+        {"SIGHUP", SIGHUP, 0},
+        {"SIGQUIT", SIGQUIT, 0},
+        // Stopped, then killed: the stop waits for the rename.
+        {"SIGTSTP then SIGKILL", SIGTSTP, SIGKILL},
+    };
+    // Big enough that writing and syncing it keep the child between creating
+    // the temporary file and the rename nearly all the time.
+    const std::string newer(1u << 20, 'n');
+    for (const Case& c : cases) {
+        put("RESULT.anf", "older");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A group of its own, so that a stop stops it (see terminal_test).
+            setpgid(0, 0);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            for (;;) replaceFile("RESULT.anf", newer);
+        }
+        // Sent while the temporary file is there (or was a moment ago).
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool seen = false;
+        while (!(seen = temporaryFileThere()) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        if (!seen) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            FAIL() << c.name << ": the child never wrote";
+        }
+        ASSERT_EQ(kill(child, c.signal), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, c.then ? WUNTRACED : 0), child);
+        if (c.then) {
+            EXPECT_TRUE(WIFSTOPPED(status)) << c.name << ": status " << status;
+            if (WIFSTOPPED(status)) {
+                ASSERT_EQ(kill(child, c.then), 0);
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+            }
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == (c.then ? c.then : c.signal))
+            << c.name << ": status " << status;
+        EXPECT_FALSE(temporaryFileThere()) << c.name;
+        const std::string left = contentOf("RESULT.anf");
+        EXPECT_TRUE(left == "older" || left == newer) << c.name << ": " << left.size() << " bytes";
+    }
+}
+
+}  // namespace
+}  // namespace af
