@@ -1,31 +1,33 @@
 #!/usr/bin/env python3
-"""Tab and Enter latency and idle system calls of the terminal view (and the
-idle calls of the headless display), measured on the real program.
+"""Key-to-frame latency and idle system calls of the real program on a
+pseudo-terminal.
 
-    bench/terminal_keys.py BINARY [--keys N] [--idle SECONDS]
+    bench/terminal_keys.py BINARY [--keys N] [--idle SECONDS] [--json FILE]
 
 The program runs in the editor on a pseudo-terminal of 100x35
-(ANTIFLEET_DISPLAY=terminal) under `strace -f -ttt -T`. After the start
-screen has settled:
+(ANTIFLEET_DISPLAY=terminal). For each kind of key (a digit, Backspace,
+Tab, Enter, Alt+I, Up and Down, Tab and Enter in the enemy table with the
+row marker shown) a fresh program gets its setup keys, then N rounds of its
+keys, one at a time, each once the frame before has arrived:
 
-- idle: the system calls the program starts during SECONDS without a key;
-- Tab, and Enter after a digit: for each key, the time from the end of the
-  read() that got its byte to the end of the first write() after it, the
-  frame with the next field's heading red (neither key's own pass changes
-  what the terminal shows: the marker it erases is not shown);
-- the same keys without strace, timed at the terminal's side: from writing
-  the key to the master until that frame arrives there;
-- when perf is there, the first figure again under `perf trace`, which
-  records the system calls without stopping the program at each (strace
-  stops it twice a call, and that is most of what strace measures).
+- under `perf trace` (which records the system calls without stopping the
+  program): from the end of the read() that got the key's bytes to the end
+  of the last write() of the frames it caused, before the next key's read;
+- without a tracer, at the terminal's side: from writing the key to the
+  master until its frame arrives there (the kernel hands the bytes on
+  through a work queue, both ways, so this is the program's time plus two
+  of those hand-overs).
 
-Then the headless display (ANTIFLEET_DISPLAY=none, standard input a pipe
-kept open) under strace for the idle span. The figures are medians and
-maxima over the keys.
+Then the system calls the program starts in SECONDS without a key, under
+`strace -f`, for the terminal view and for the headless display
+(ANTIFLEET_DISPLAY=none, standard input a pipe kept open), and the peak
+memory (VmHWM) of each after the same keys: the table, the lamp, the help
+screen paged. The figures are medians and maxima over the keys.
 """
 
 import argparse
 import fcntl
+import json
 import os
 import pty
 import re
@@ -40,6 +42,32 @@ import tempfile
 import termios
 import time
 
+UP = b"\x1b[A"
+DOWN = b"\x1b[B"
+TAB = b"\t"
+ENTER = b"\r"
+BACKSPACE = b"\x7f"
+ALT_I = b"\x1bi"
+
+# name: (setup keys, one round of (label, bytes, measured)). The editor
+# starts in own D; Tab five times reaches the enemy table's column D.
+TO_TABLE = [TAB] * 5
+PLANS = {
+    "digit": ([], [("digit", b"5", True), ("Backspace", BACKSPACE, True)]),
+    "Tab": ([], [("Tab", TAB, True)]),
+    "Enter": ([], [("", b"5", False), ("Enter", ENTER, True)]),
+    "Alt+I": ([], [("Alt+I", ALT_I, True)]),
+    "Up/Down": (TO_TABLE + [b"1", DOWN], [("Up", UP, True), ("Down", DOWN, True)]),
+    # In the table with the marker on ship 2: Tab (or Enter) erases it.
+    "table Tab": (TO_TABLE + [b"1", DOWN],
+                  [("table Tab", TAB, True)] + [("", TAB, False)] * 14 +
+                  [("", DOWN, False)]),
+    "table Enter": (TO_TABLE + [b"1", DOWN],
+                    [("", b"1", False), ("table Enter", ENTER, True)] +
+                    [("", TAB, False)] * 14 + [("", b"1", False), ("", DOWN, False)]),
+}
+ORDER = ["digit", "Backspace", "Tab", "Enter", "Alt+I", "Up", "Down", "table Tab",
+         "table Enter"]
 
 
 def read_for(master, seconds, first=False):
@@ -63,7 +91,7 @@ def read_for(master, seconds, first=False):
                 return data
 
 
-def quiet(master, spell=0.2, limit=5.0):
+def quiet(master, spell=0.05, limit=5.0):
     """Reads until nothing came for `spell` seconds."""
     end = time.monotonic() + limit
     while time.monotonic() < end:
@@ -71,27 +99,26 @@ def quiet(master, spell=0.2, limit=5.0):
             return
 
 
-def start(binary, display, trace_log, work):
+def start(binary, display, work, trace_log=None):
     env = dict(os.environ, ANTIFLEET_DISPLAY=display, TERM="xterm-256color")
-    env.pop("COLORTERM", None)
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
+    for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
+        env.pop(name, None)
     command = [binary]
     if trace_log:
-        command = ["strace", "-f", "-ttt", "-T", "-s", "4096", "-o", trace_log, "--"] + command
+        command = ["strace", "-f", "-ttt", "-o", trace_log, "--"] + command
     if display == "terminal":
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
         process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave, env=env,
                                    cwd=work, start_new_session=True)
         os.close(slave)
-        return process, master, master
+        return process, master
     keys_read, keys_write = os.pipe()
     process = subprocess.Popen(command, stdin=keys_read, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, env=env, cwd=work,
                                start_new_session=True)
     os.close(keys_read)
-    return process, keys_write, None
+    return process, keys_write
 
 
 def stop(process):
@@ -102,83 +129,38 @@ def stop(process):
     process.wait(timeout=10)
 
 
-# One key pressed at a time; each turns the next field's heading red.
-def key_plan(count):
-    plan = []
-    for _ in range(count):
-        plan.append(("Tab", b"\t", None))
-        plan.append(("Enter", b"\r", b"5"))
-    return plan
+def keys_of(plan, rounds):
+    setup, cycle = plan
+    keys = [("", k, False) for k in setup]
+    for _ in range(rounds):
+        keys += cycle
+    return keys
 
 
-def press_keys(master, count):
-    """Presses the planned keys; returns (name, seconds to its frame)."""
+def press(master, keys):
+    """Presses the keys one at a time; (label, seconds to the first bytes
+    of its frame) for the measured ones."""
     times = []
-    for name, key, before in key_plan(count):
-        if before:
-            os.write(master, before)
-            quiet(master, 0.05)
+    for label, key, measured in keys:
         sent = time.monotonic()
         os.write(master, key)
         got = read_for(master, 2.0, first=True)
         arrived = time.monotonic()
-        if not got:
-            sys.exit(f"no frame after {name} (key {len(times) + 1})")
-        times.append((name, arrived - sent))
-        quiet(master, 0.05)
+        if measured:
+            if not got:
+                sys.exit(f"no frame after {label}")
+            times.append((label, arrived - sent))
+        quiet(master)
     return times
-
-
-LINE = re.compile(r"^(\d+)\s+(\d+\.\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(?:.*<(\d+\.\d+)>)?")
-
-
-def parse(trace_log):
-    calls = []
-    with open(trace_log, errors="replace") as f:
-        for line in f:
-            m = LINE.match(line)
-            if m:
-                start_time = float(m.group(2))
-                duration = float(m.group(6)) if m.group(6) else 0.0
-                calls.append((start_time, m.group(3), m.group(4), start_time + duration))
-            else:
-                # A call still blocked when the program ended, or split
-                # around another thread's; only its start is counted.
-                m = re.match(r"^(\d+)\s+(\d+\.\d+)\s+(\w+)\(", line)
-                if m and "resumed>" not in line:
-                    calls.append((float(m.group(2)), m.group(3), "", None))
-    return calls
-
-
-def idle_calls(calls, begin, end):
-    return [c for c in calls if begin <= c[0] < end]
-
-
-def key_latencies(calls):
-    """For every read of one key byte on fd 0: to the end of the first write
-    to fd 1 after it."""
-    out = []
-    for i, (t, name, args, done) in enumerate(calls):
-        if name != "read" or not args.startswith("0, ") or done is None:
-            continue
-        if not (args.startswith('0, "\\t"') or args.startswith('0, "\\r"')):
-            continue
-        key = "Tab" if args.startswith('0, "\\t"') else "Enter"
-        for t2, name2, args2, done2 in calls[i + 1:]:
-            if name2 == "read" and args2.startswith("0, "):
-                break  # the next key came first: no frame for this one
-            if name2 == "write" and args2.startswith("1, ") and done2 is not None:
-                out.append((key, done2 - done))
-                break
-    return out
 
 
 PERF_LINE = re.compile(r"^\s*(\d+\.\d+) \(\s*(\d+\.\d+) ms\): (\w+)\((.*)\)\s+= (-?\d+)")
 
 
-def perf_latencies(trace_file, plan):
-    """perf trace shows no buffers: the reads of one byte are the planned
-    keys in their order, digits included."""
+def perf_latencies(trace_file, keys):
+    """The reads of standard input that got bytes are the keys in their
+    order; each key's figure runs to the end of the last write to standard
+    output before the next such read."""
     calls = []
     with open(trace_file, errors="replace") as f:
         for line in f:
@@ -186,34 +168,79 @@ def perf_latencies(trace_file, plan):
             if m:
                 end = (float(m.group(1)) + float(m.group(2))) / 1e3
                 calls.append((m.group(3), m.group(4), int(m.group(5)), end))
-    keys = [name for name, _, before in plan for name in ((["digit"] if before else []) + [name])]
+    reads = [i for i, c in enumerate(calls)
+             if c[0] == "read" and c[2] > 0 and "fd:" not in c[1]]  # fd 0 is not shown
+    if len(reads) != len(keys):
+        sys.exit(f"perf trace saw {len(reads)} key reads for {len(keys)} keys")
     out = []
-    reads = [i for i, c in enumerate(calls) if c[0] == "read" and c[2] == 1]
-    for n, i in enumerate(reads[:len(keys)]):
-        if keys[n] == "digit":
+    for n, i in enumerate(reads):
+        label, _, measured = keys[n]
+        if not measured:
             continue
-        for name, args, _, end in calls[i + 1:]:
-            if name == "read":
-                break
-            if name == "write" and "fd: 1," in args:
-                out.append((keys[n], end - calls[i][3]))
-                break
+        following = reads[n + 1] if n + 1 < len(reads) else len(calls)
+        writes = [c for c in calls[i + 1:following] if c[0] == "write" and "fd: 1," in c[1]]
+        if writes:
+            out.append((label, writes[-1][3] - calls[i][3], len(writes)))
     return out
 
 
-def summary(label, values):
+def summary(values):
     values = sorted(values)
-    if not values:
-        return f"{label}: none"
-    return (f"{label}: median {statistics.median(values) * 1e6:.0f} us, "
-            f"max {values[-1] * 1e6:.0f} us, n={len(values)}")
+    return {"median_us": statistics.median(values) * 1e6, "max_us": values[-1] * 1e6,
+            "n": len(values)}
 
 
-def calls_by_name(calls):
+def idle_calls(binary, display, work, seconds):
+    log = os.path.join(work, display + ".trace")
+    process, fd = start(binary, display, work, log)
+    if display == "terminal":
+        quiet(fd, 0.5)
+    else:
+        time.sleep(0.5)
+    begin = time.time()
+    if display == "terminal":
+        quiet(fd, seconds, seconds + 1)
+    else:
+        time.sleep(seconds)
+    end = time.time()
+    stop(process)
+    os.close(fd)
     counts = {}
-    for c in calls:
-        counts[c[1]] = counts.get(c[1], 0) + 1
-    return ", ".join(f"{k} {v}" for k, v in sorted(counts.items())) or "none"
+    with open(log, errors="replace") as f:
+        for line in f:
+            m = re.match(r"^\d+\s+(\d+\.\d+)\s+(\w+)\(", line)
+            if m and "resumed>" not in line and begin <= float(m.group(1)) < end:
+                counts[m.group(2)] = counts.get(m.group(2), 0) + 1
+    return sum(counts.values()) / (end - begin), counts
+
+
+# Keys for the peak memory: the editor's table, the lamp, the help paged.
+MEMORY_KEYS = TO_TABLE + [b"1", DOWN, UP, ALT_I, b"\x1bh", b"\x1b[6~", b"\x1b[6~", UP]
+
+
+def peak_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return None
+
+
+def peak_memory(binary, display, work):
+    process, fd = start(binary, display, work)
+    if display == "terminal":
+        quiet(fd, 0.5)
+        press(fd, [("", key, False) for key in MEMORY_KEYS])
+    else:
+        time.sleep(0.3)
+        for key in MEMORY_KEYS:
+            os.write(fd, key)
+            time.sleep(0.05)
+        time.sleep(0.3)
+    kb = peak_kb(process.pid)
+    stop(process)
+    os.close(fd)
+    return kb
 
 
 def main():
@@ -221,66 +248,67 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--keys", type=int, default=20)
     parser.add_argument("--idle", type=float, default=3.0)
+    parser.add_argument("--json", help="write the figures there too")
     a = parser.parse_args()
     binary = os.path.abspath(a.binary)
+    if not shutil.which("perf"):
+        sys.exit("perf is needed (linux-perf)")
 
+    traced = {}
+    untraced = {}
+    writes = {}
     with tempfile.TemporaryDirectory() as work:
-        log = os.path.join(work, "view.trace")
-        process, master, _ = start(binary, "terminal", log, work)
-        quiet(master, 0.5)
-        idle_begin = time.time()
-        quiet(master, a.idle, a.idle + 1)
-        idle_end = time.time()
-        press_keys(master, a.keys)
-        stop(process)
-        calls = parse(log)
-        idle = idle_calls(calls, idle_begin, idle_end)
-        span = idle_end - idle_begin
-        print(f"terminal view, idle {span:.1f} s: {len(idle)} system calls "
-              f"({len(idle) / span:.1f}/s): {calls_by_name(idle)}")
-        latencies = key_latencies(calls)
-        for key in ("Tab", "Enter"):
-            print(summary(f"terminal view under strace, {key}: key read to frame written",
-                          [d for k, d in latencies if k == key]))
-
-        process, master, _ = start(binary, "terminal", None, work)
-        quiet(master, 0.5)
-        times = press_keys(master, a.keys)
-        stop(process)
-        for key in ("Tab", "Enter"):
-            print(summary(f"terminal view without strace, {key}: key sent to frame received",
-                          [d for k, d in times if k == key]))
-
-        if shutil.which("perf"):
-            process, master, _ = start(binary, "terminal", None, work)
+        for name, plan in PLANS.items():
+            keys = keys_of(plan, a.keys)
+            process, master = start(binary, "terminal", work)
             quiet(master, 0.5)
             trace = os.path.join(work, "perf.trace")
             perf = subprocess.Popen(["perf", "trace", "-T", "-o", trace, "-p", str(process.pid),
                                      "-e", "read,write"], stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
             time.sleep(1.0)  # perf attached
-            press_keys(master, a.keys)
+            press(master, keys)
             time.sleep(0.2)
             perf.send_signal(signal.SIGINT)
             perf.wait(timeout=10)
             stop(process)
-            latencies = perf_latencies(trace, key_plan(a.keys))
-            for key in ("Tab", "Enter"):
-                print(summary(f"terminal view under perf trace, {key}: key read to frame written",
-                              [d for k, d in latencies if k == key]))
+            os.close(master)
+            for label, seconds, count in perf_latencies(trace, keys):
+                traced.setdefault(label, []).append(seconds)
+                writes.setdefault(label, set()).add(count)
 
-        log = os.path.join(work, "headless.trace")
-        process, keys, _ = start(binary, "none", log, work)
-        time.sleep(0.5)
-        idle_begin = time.time()
-        time.sleep(a.idle)
-        idle_end = time.time()
-        stop(process)
-        os.close(keys)
-        idle = idle_calls(parse(log), idle_begin, idle_end)
-        span = idle_end - idle_begin
-        print(f"headless, idle {span:.1f} s: {len(idle)} system calls "
-              f"({len(idle) / span:.1f}/s): {calls_by_name(idle)}")
+            process, master = start(binary, "terminal", work)
+            quiet(master, 0.5)
+            for label, seconds in press(master, keys):
+                untraced.setdefault(label, []).append(seconds)
+            stop(process)
+            os.close(master)
+
+        figures = {"keys": {}}
+        print(f"{'key':<12} {'read to written (perf trace)':>30} {'sent to received':>20}"
+              f" {'writes':>7}")
+        for label in ORDER:
+            t = summary(traced[label])
+            u = summary(untraced[label])
+            figures["keys"][label] = {"perf_trace": t, "no_tracer": u,
+                                      "writes": sorted(writes[label])}
+            print(f"{label:<12} {t['median_us']:>10.0f} us (max {t['max_us']:>6.0f})"
+                  f" {u['median_us']:>10.0f} us   {','.join(map(str, sorted(writes[label]))):>5}")
+
+        for display in ("terminal", "none"):
+            rate, counts = idle_calls(binary, display, work, a.idle)
+            figures["idle_" + display] = {"calls_per_second": rate, "calls": counts}
+            calls = ", ".join(f"{k} {v}" for k, v in sorted(counts.items())) or "none"
+            print(f"{display} idle: {rate:.1f} system calls a second ({calls})")
+
+        for display in ("terminal", "none"):
+            kb = peak_memory(binary, display, work)
+            figures["peak_kb_" + display] = kb
+            print(f"{display} peak memory (VmHWM): {kb} kB")
+
+    if a.json:
+        with open(a.json, "w") as f:
+            json.dump(figures, f, indent=1)
 
 
 if __name__ == "__main__":

@@ -39,9 +39,13 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd) {
+    return std::make_unique<HeadlessPresenter>(inputFd);
+}
+
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd,
                                                      std::filesystem::path screenshotFolder) {
-    return std::make_unique<GraphicsDisplay>(std::make_unique<HeadlessPresenter>(inputFd),
+    return std::make_unique<GraphicsDisplay>(makeHeadlessPresenter(inputFd),
                                              std::move(screenshotFolder));
 }
 

@@ -13,6 +13,10 @@ namespace af {
 
 // Keys come from `inputFd`: a terminal is put in raw mode (and restored when
 // the display goes), anything else is read as a pipe.
+// The presenter behind it, for a display of one's own (the benchmarks time
+// keys through it).
+std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd = 0);
+
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd = 0,
                                                      std::filesystem::path screenshotFolder = ".");
 

@@ -86,8 +86,7 @@ std::optional<std::vector<std::uint8_t>> encodeColours(const PngLibrary& png, in
         return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
     image = describeImage(width, height);
-    if (!png.writeToMemory(&image, bytes.data(), &size, 0, colours, width,
-                                   colourMap.data()))
+    if (!png.writeToMemory(&image, bytes.data(), &size, 0, colours, width, colourMap.data()))
         return std::nullopt;
     bytes.resize(size);
     return bytes;
