@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     // A word that is no name stops the run on the command line's text screen,
     // even when nothing of it was left.
     const bool interactive = words.commandLine.empty() && !words.badName;
-    af::DisplayChoice choice = af::chooseDisplay(interactive);
+    af::DisplayChoice choice = af::chooseDisplay(interactive, argv);
     if (!choice.display) {
         std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
         return 2;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     // Throws FatalError with the player-facing message when `path` (a path on
     // disk) cannot be opened or is no regular file.
     explicit ReadableFile(const std::string& path);
+    // The same without throwing: nothing, and the message in `problem`, when
+    // it cannot be opened (a missing forecast.txt is the usual case).
+    static std::unique_ptr<ReadableFile> open(const std::string& path, std::string& problem);
     ~ReadableFile();
     ReadableFile(const ReadableFile&) = delete;
     ReadableFile& operator=(const ReadableFile&) = delete;
@@ -31,6 +35,10 @@ public:
     std::size_t readAt(std::uint64_t offset, std::span<char> buffer) const;
 
 private:
+    ReadableFile() = default;
+    // Opens `path`; the message when it cannot, with nothing left open.
+    std::string openAt(const std::string& path);
+
     int fd_ = -1;
     std::string path_;
     std::uint64_t size_ = 0;

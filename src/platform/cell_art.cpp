@@ -73,7 +73,6 @@ __extension__ using Bits = unsigned __int128;
 static_assert(windowWidth <= 128 && windowHeight <= 128 && cellPixels == 128);
 static_assert(std::endian::native == std::endian::little);
 constexpr Bits one = 1;
-constexpr Bits windowRow = (one << windowWidth) - 1;
 
 bool bitAt(Bits bits, int i) {
     return i >= 0 && i < 128 && ((bits >> i) & 1) != 0;

@@ -1,14 +1,11 @@
 #include "platform/display_choice.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "platform/display_decision.h"
-#include "platform/headless_display.h"
+#include "platform/graphics_opening.h"
 #include "platform/terminal.h"
-#include "platform/terminal_view.h"
 #include "platform/text_console.h"
-#include "platform/window_loader.h"
 
 namespace af {
 namespace {
@@ -20,29 +17,14 @@ bool set(const char* name) {
 
 // The display of one kind on standard input and output; none, with
 // `problem` set, when it cannot be opened.
-std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
-    PresenterOpening opening;
-    switch (kind) {
-        case DisplayKind::textConsole:
-            return std::make_unique<TextConsole>(0, 1);
-        case DisplayKind::headless:
-            return makeHeadlessDisplay(0);
-        case DisplayKind::terminalView:
-            opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
-            if (!opening.presenter) problem = "no terminal view: " + opening.problem;
-            break;
-        case DisplayKind::window:
-            opening = openWindow();
-            if (!opening.presenter) problem = "no window: " + opening.problem;
-            break;
-    }
-    if (!opening.presenter) return nullptr;
-    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+std::unique_ptr<Display> open(DisplayKind kind, char* const* commandLine, std::string& problem) {
+    if (kind == DisplayKind::textConsole) return std::make_unique<TextConsole>(0, 1);
+    return openGraphicsDisplay(kind, commandLine, problem);
 }
 
 }  // namespace
 
-DisplayChoice chooseDisplay(bool interactive) {
+DisplayChoice chooseDisplay(bool interactive, char* const* commandLine) {
     DisplaySituation situation;
     situation.interactive = interactive;
     const char* asked = std::getenv("ANTIFLEET_DISPLAY");
@@ -55,7 +37,7 @@ DisplayChoice chooseDisplay(bool interactive) {
     DisplayChoice choice;
     choice.problem = plan.problem;
     for (const DisplayKind kind : plan.tries) {
-        choice.display = open(kind, choice.problem);
+        choice.display = open(kind, commandLine, choice.problem);
         if (choice.display) {
             choice.problem.clear();
             choice.shown = seenOn(kind, situation.outputTerminal);

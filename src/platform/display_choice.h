@@ -19,7 +19,9 @@ struct DisplayChoice {
 // Command-line runs use the terminal's text mode (or a plain transcript when
 // the output is not a terminal). Interactive runs use the graphics screen,
 // shown where ANTIFLEET_DISPLAY says (window, terminal or none) or, without
-// it, in the best place available.
-DisplayChoice chooseDisplay(bool interactive);
+// it, in the best place available. `commandLine` is main's argv, with which
+// a program that cannot show the graphics screen itself starts the one that
+// can (graphics_opening.h).
+DisplayChoice chooseDisplay(bool interactive, char* const* commandLine);
 
 }  // namespace af

@@ -1,6 +1,5 @@
 #include "platform/png_writer.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
@@ -15,51 +14,6 @@
 namespace af {
 namespace {
 
-#define AF_TEXT_OF(x) #x
-#define AF_NUMBER_TEXT(x) AF_TEXT_OF(x)
-constexpr char pngLibraryName[] =
-    "libpng" AF_NUMBER_TEXT(PNG_LIBPNG_VER_DLLNUM) ".so." AF_NUMBER_TEXT(PNG_LIBPNG_VER_SONUM);
-#undef AF_NUMBER_TEXT
-#undef AF_TEXT_OF
-
-// libpng is opened where a picture is written or read, and closed again:
-// the program does not load it at start-up, so a run that takes no
-// screenshot never pays for it.
-struct PngLibrary {
-    void* handle = nullptr;
-    decltype(&png_image_write_to_memory) writeToMemory = nullptr;
-    decltype(&png_image_begin_read_from_file) beginReadFromFile = nullptr;
-    decltype(&png_image_finish_read) finishRead = nullptr;
-    decltype(&png_image_free) free = nullptr;
-    std::string problem;  // why it cannot be used
-
-    PngLibrary() {
-        handle = ::dlopen(pngLibraryName, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = ::dlerror();
-            problem = std::string("cannot load ") + pngLibraryName + (reason ? ": " : "") +
-                      (reason ? reason : "");
-            return;
-        }
-        resolve(writeToMemory, "png_image_write_to_memory");
-        resolve(beginReadFromFile, "png_image_begin_read_from_file");
-        resolve(finishRead, "png_image_finish_read");
-        resolve(free, "png_image_free");
-    }
-    ~PngLibrary() {
-        if (handle != nullptr) ::dlclose(handle);
-    }
-    PngLibrary(const PngLibrary&) = delete;
-    PngLibrary& operator=(const PngLibrary&) = delete;
-
-    template <typename Function>
-    void resolve(Function& function, const char* name) {
-        function = reinterpret_cast<Function>(::dlsym(handle, name));
-        if (function == nullptr && problem.empty())
-            problem = std::string(pngLibraryName) + " has no " + name;
-    }
-};
-
 png_image describeImage(int width, int height) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -71,7 +25,7 @@ png_image describeImage(int width, int height) {
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> encodeColours(const PngLibrary& png, int width, int height,
+std::optional<std::vector<std::uint8_t>> encodeColours(int width, int height,
                                                        const std::uint8_t* colours) {
     std::array<std::uint8_t, paletteSize * 3> colourMap{};
     for (std::size_t i = 0; i < paletteSize; ++i) {
@@ -82,11 +36,12 @@ std::optional<std::vector<std::uint8_t>> encodeColours(const PngLibrary& png, in
     }
     png_image image = describeImage(width, height);
     png_alloc_size_t size = 0;
-    if (!png.writeToMemory(&image, nullptr, &size, 0, colours, width, colourMap.data()))
+    if (!png_image_write_get_memory_size(image, size, 0, colours, width, colourMap.data()))
         return std::nullopt;
     std::vector<std::uint8_t> bytes(size);
     image = describeImage(width, height);
-    if (!png.writeToMemory(&image, bytes.data(), &size, 0, colours, width, colourMap.data()))
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, colours, width,
+                                   colourMap.data()))
         return std::nullopt;
     bytes.resize(size);
     return bytes;
@@ -95,25 +50,18 @@ std::optional<std::vector<std::uint8_t>> encodeColours(const PngLibrary& png, in
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen) {
-    const PngLibrary png;
-    if (!png.problem.empty()) return std::nullopt;
-    return encodeColours(png, screenWidth, screenHeight, screen.pixels.data());
+    return encodeColours(screenWidth, screenHeight, screen.pixels.data());
 }
 
 std::optional<std::vector<std::uint8_t>> encodePng(const PngImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.colours.size() != static_cast<std::size_t>(image.width) * image.height)
         return std::nullopt;
-    const PngLibrary png;
-    if (!png.problem.empty()) return std::nullopt;
-    return encodeColours(png, image.width, image.height, image.colours.data());
+    return encodeColours(image.width, image.height, image.colours.data());
 }
 
 ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder) {
-    const PngLibrary png;
-    if (!png.problem.empty()) return {std::nullopt, png.problem};
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        encodeColours(png, screenWidth, screenHeight, screen.pixels.data());
+    const std::optional<std::vector<std::uint8_t>> bytes = encodePng(screen);
     if (!bytes) return {std::nullopt, "cannot encode the screenshot"};
     for (int number = 1; number <= 999; ++number) {
         char name[32];
@@ -141,17 +89,15 @@ ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem
 }
 
 PngReadResult readPng(const std::filesystem::path& file) {
-    const PngLibrary png;
-    if (!png.problem.empty()) return {std::nullopt, file.string() + ": " + png.problem};
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png.beginReadFromFile(&image, file.c_str()))
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
         return {std::nullopt, file.string() + ": " + image.message};
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png.finishRead(&image, nullptr, rgb.data(), 0, nullptr)) {
-        png.free(&image);
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
         return {std::nullopt, file.string() + ": " + image.message};
     }
     PngImage result;

@@ -12,8 +12,7 @@
 
 namespace af {
 
-// The PNG file's bytes; nothing when the encoder fails (out of memory, or
-// no libpng to be loaded: it is opened only here and in readPng).
+// The PNG file's bytes; nothing when the encoder fails (out of memory).
 std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen);
 
 struct ScreenshotResult {

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "base/run_end.h"
+#include "platform/program_files.h"
 #include "platform/vga_palette.h"
 #include "platform/window_icon.h"
 #include "platform/window_layout.h"
@@ -24,29 +24,6 @@ namespace {
 bool environmentHas(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
-}
-
-// Next to the binary (the build tree), then where an installed binary finds
-// it: relative to itself, so that a package installed under another prefix
-// still finds its own module, and at the configured install folder.
-std::vector<fs::path> moduleCandidates() {
-    std::vector<fs::path> folders;
-    std::error_code error;
-    const fs::path binary = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(binary.parent_path());
-        folders.push_back(
-            (binary.parent_path() / ANTIFLEET_WINDOW_MODULE_RELATIVE_DIR).lexically_normal());
-    }
-    folders.emplace_back(ANTIFLEET_WINDOW_MODULE_DIR);
-    std::vector<fs::path> candidates;
-    for (const fs::path& folder : folders) {
-        const fs::path candidate = folder / windowModuleFile;
-        bool seen = false;
-        for (const fs::path& earlier : candidates) seen = seen || earlier == candidate;
-        if (!seen) candidates.push_back(candidate);
-    }
-    return candidates;
 }
 
 std::string dlProblem(const fs::path& module, const char* what) {
@@ -149,15 +126,8 @@ PresenterOpening openWindow() {
             "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
         return opening;
     }
-    const std::vector<fs::path> candidates = moduleCandidates();
-    fs::path module;
-    for (const fs::path& candidate : candidates) {
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error)) {
-            module = candidate;
-            break;
-        }
-    }
+    const std::vector<fs::path> candidates = programFileCandidates(windowModuleFile);
+    const fs::path module = findProgramFile(candidates);
     if (module.empty()) {
         opening.problem = "the window module is missing; looked for";
         for (const fs::path& candidate : candidates) opening.problem += " " + candidate.string();

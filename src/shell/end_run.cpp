@@ -1,6 +1,7 @@
 #include "shell/end_run.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -16,14 +17,19 @@ void endRun(Display& display) {
     // What the host's `type forecast.txt` would show, without a shell. A
     // forecast.txt that is a FIFO or a device is refused, not waited on.
     const std::string name = findIgnoringCase("forecast.txt");
-    try {
-        const ReadableFile file(name);
-        display.showText(
-            TextFile{file.size(), [&file](std::uint64_t offset, std::span<char> buffer) {
-                         return file.readAt(offset, buffer);
-                     }});
-    } catch (const FatalError& error) {
-        display.writeLine(std::string(error.what()) + " - forecast.txt");
+    std::string problem;
+    const std::unique_ptr<ReadableFile> file = ReadableFile::open(name, problem);
+    if (!file) {
+        display.writeLine(problem + " - forecast.txt");
+    } else {
+        try {
+            display.showText(
+                TextFile{file->size(), [&file](std::uint64_t offset, std::span<char> buffer) {
+                             return file->readAt(offset, buffer);
+                         }});
+        } catch (const FatalError& error) {
+            display.writeLine(std::string(error.what()) + " - forecast.txt");
+        }
     }
     display.consumeKey();
 }

@@ -47,4 +47,22 @@ done
 # The packaged program runs; its window module came along.
 "unpacked/usr/bin/antifleet" --version >version.log || fail "the packaged program does not run"
 [ -n "$(find unpacked/usr/lib -name antifleet_window.so)" ] || fail "no window module in the package"
+# The command-line program is one static file; the graphics screen is shown
+# by the program beside the window module, which a run of the graphics
+# screen starts in its place.
+readelf -l unpacked/usr/bin/antifleet | grep -q INTERP && fail "the packaged program needs the dynamic loader"
+screen=$(find unpacked/usr/lib -name antifleet-screen)
+[ -n "$screen" ] && [ -x "$screen" ] || fail "no antifleet-screen in the package"
+cp "$fixtures/fleet19.flt" FLEET.FLT
+unpacked/usr/bin/antifleet FLEET.FLT PACKED <"$fixtures/fleet19.answers" >packed.log ||
+    fail "the packaged program's command-line run failed"
+"$bin" FLEET.FLT BUILT <"$fixtures/fleet19.answers" >built.log || fail "the built program's run failed"
+cmp -s PACKED.anf BUILT.anf && cmp -s packed.log built.log ||
+    fail "the packaged program's command-line run differs from the built one's"
+# F12 on the headless screen (only the screen's program has libpng), then
+# the keys run out in the editor: status 1.
+status=0
+printf '\x1b[24~' | ANTIFLEET_DISPLAY=none unpacked/usr/bin/antifleet >screen.log 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "the packaged graphics screen ended with status $status: $(cat screen.log)"
+[ -f antifleet-001.png ] || fail "the packaged program's graphics screen took no screenshot: $(cat screen.log)"
 echo "package: ok"
