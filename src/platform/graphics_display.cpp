@@ -85,7 +85,12 @@ void GraphicsDisplay::takeScreenshot() {
 }
 
 std::optional<Key> GraphicsDisplay::pollKey() {
-    presentChanges();
+    // A key's frame goes out whole, once, just before the wait that follows
+    // it: right after a key the pass after it has yet to draw its part (the
+    // next field's red heading), and presenting there would split the frame
+    // into two writes, the first showing the cursor ahead of the heading.
+    if (!afterKey_) presentChanges();
+    afterKey_ = false;
     for (;;) {
         std::optional<Key> key = std::exchange(queued_, std::nullopt);
         if (!key) {
@@ -99,6 +104,7 @@ std::optional<Key> GraphicsDisplay::pollKey() {
         }
         if (*key != Key::f12) {
             caughtUp_ = false;
+            afterKey_ = true;
             return key;
         }
         if (!caughtUp_) {

@@ -108,6 +108,9 @@ private:
     std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;
+    // The last poll gave a key: the pass after it has yet to draw its part of
+    // the key's frame, so this poll presents nothing.
+    bool afterKey_ = false;
     std::optional<CellPosition> typing_;           // as the stage last said
     std::optional<CellPosition> presenterTyping_;  // as the presenter was last told
 };

@@ -207,6 +207,7 @@ TEST(AdvancedOptions, ReopeningStartsOnDriveMassWithTheValuesSet) {
 
 TEST(AdvancedOptions, AStepShowsOnThePassAfterIt) {
     test::ScriptedScreen screen;
+    screen.queued = true;
     Program program;
     screen.script({Key::pgUp, Key::down, Key::enter});
     showAdvancedOptions(program, screen.display);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/cp866.h"
@@ -52,6 +53,11 @@ struct ScriptedScreen {
     // long script would keep a whole screen for every key.
     bool keepPresented = false;
     std::vector<ScreenModel> presented;
+    // Keys come as a person types them: the look right after a key finds
+    // none (the next one is not pressed yet), and the wait gets it. With
+    // `queued` they all wait at once, as a paste's do, and every read gets
+    // the next.
+    bool queued = false;
     // Where the display last said typing goes, as it stood at every read.
     std::optional<CellPosition> typing;
     std::vector<std::optional<CellPosition>> typingAtReads;
@@ -63,12 +69,15 @@ struct ScriptedScreen {
         void present(const ScreenModel& screen) override {
             if (owner_.keepPresented) owner_.presented.push_back(screen);
         }
-        KeyRead readKey(KeyWait) override {
+        KeyRead readKey(KeyWait wait) override {
+            if (wait == KeyWait::none && std::exchange(gaveKey_, false) && !owner_.queued)
+                return KeyRead{KeyReadStatus::none, {}};
             owner_.typingAtReads.push_back(owner_.typing);
             if (owner_.keys.empty()) return KeyRead{KeyReadStatus::ended, {}};
             const std::optional<Key> key = owner_.keys.front();
             owner_.keys.pop_front();
             if (owner_.keys.empty()) owner_.atLastKey = owner_.display.screen();
+            gaveKey_ = key.has_value();
             return key ? KeyRead{KeyReadStatus::key, *key} : KeyRead{KeyReadStatus::none, {}};
         }
         void notify(std::string_view) override {}
@@ -79,6 +88,7 @@ struct ScriptedScreen {
 
     private:
         ScriptedScreen& owner_;
+        bool gaveKey_ = false;
     };
     // F12's pictures go to a folder of the screen's own, removed with it.
     struct ShotFolder {
