@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -214,6 +215,51 @@ void BM_HeadlessKey(benchmark::State& state, std::string_view name) {
 void BM_HeadlessKeyAtTypingPace(benchmark::State& state, std::string_view name) {
     headlessKeys(state, name, typingPause);
 }
+
+// What the platform charges for a frame's one write alone: 60 bytes (a
+// typical key's frame) to a pseudo-terminal in raw mode whose other side a
+// thread reads, back to back and after the typing pause. The key figures
+// above include one such write.
+void BM_PseudoTerminalWrite(benchmark::State& state, std::chrono::milliseconds pause) {
+    int master = -1;
+    int slave = -1;
+    winsize size{35, 100, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        char buffer[65536];
+        while (!stop) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 10) > 0 && ::read(master, buffer, sizeof buffer) <= 0) break;
+        }
+    });
+    const std::string frame(60, 'x');
+    for (auto _ : state) {
+        if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        const Clock::time_point start = Clock::now();
+        if (::write(slave, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+            state.SkipWithError("cannot write");
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    stop = true;
+    reader.join();
+    ::close(slave);
+    ::close(master);
+}
+BENCHMARK_CAPTURE(BM_PseudoTerminalWrite, back_to_back, std::chrono::milliseconds{0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PseudoTerminalWrite, at_typing_pace, typingPause)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 // Named as the keys are, without the characters a benchmark name cannot
 // take; at typing pace a hundred keys, two seconds.
