@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/graphics_opening.h"
@@ -25,6 +26,12 @@ std::unique_ptr<Display> openGraphicsDisplay(DisplayKind /*kind*/, char* const* 
         problem = "the program of the graphics screen is missing; looked for";
         for (const std::filesystem::path& candidate : candidates)
             problem += " " + candidate.string();
+        return nullptr;
+    }
+    // A copy of this program in its place would hand over to itself for ever.
+    std::error_code error;
+    if (std::filesystem::equivalent(program, "/proc/self/exe", error)) {
+        problem = program.string() + " is this program, not the one of the graphics screen";
         return nullptr;
     }
     if (commandLine == nullptr || commandLine[0] == nullptr) {

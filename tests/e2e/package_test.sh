@@ -65,4 +65,13 @@ status=0
 printf '\x1b[24~' | ANTIFLEET_DISPLAY=none unpacked/usr/bin/antifleet >screen.log 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the packaged graphics screen ended with status $status: $(cat screen.log)"
 [ -f antifleet-001.png ] || fail "the packaged program's graphics screen took no screenshot: $(cat screen.log)"
+# A copy of the static program where the screen's program belongs is told,
+# not started again and again.
+mkdir copied
+cp unpacked/usr/bin/antifleet copied/antifleet
+cp unpacked/usr/bin/antifleet copied/antifleet-screen
+status=0
+ANTIFLEET_DISPLAY=none timeout 10 copied/antifleet </dev/null >copied.log 2>&1 || status=$?
+[ "$status" -eq 2 ] && grep -q "is this program" copied.log ||
+    fail "a copy of the program as antifleet-screen: status $status, $(cat copied.log)"
 echo "package: ok"
