@@ -1,6 +1,8 @@
 #include "platform/terminal_view.h"
 
 #include <signal.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -67,8 +69,10 @@ struct TerminalView {
     bool presented = false;
     Showing showing = Showing::nothing;
     TerminalSize size{0, 0};
-    std::string notice;   // the last notify message, below the picture
-    int textColour = -1;  // of the terminal's output; -1: not known
+    bool resizesSignalled = false;  // SIGWINCH tells of a resize (else: asked each frame)
+    std::string notice;             // the last notify message, below the picture
+    bool noticeStale = false;       // taken away, still shown: gone with the next frame
+    int textColour = -1;            // of the terminal's output; -1: not known
     bool blackBackground = false;
     std::optional<CellPosition> typing;    // where the next typed character goes
     std::optional<CellPosition> cursorAt;  // where the terminal shows its cursor
@@ -227,15 +231,30 @@ void appendChanges(TerminalView& v, std::string& out) {
     v.unshown.reset();
 }
 
+// Whether a resize of the terminal on `fd` reaches this process as SIGWINCH:
+// it is the controlling terminal of the session, with this process's group
+// in front. Any other terminal is asked its size at every frame.
+bool resizesSignalled(int fd) {
+    const pid_t session = ::tcgetsid(fd);
+    return session >= 0 && session == ::getsid(0) && ::tcgetpgrp(fd) == ::getpgrp();
+}
+
 // Brings the terminal up to date with `art`, its size and the typing
-// cursor, in one write.
-void refresh(TerminalView& v) {
+// cursor, in one write. The size is asked again when `resizeSeen` (the wait
+// for a key was broken by SIGWINCH or a resume), after a stop, and at every
+// frame on a terminal whose resizes are not signalled.
+void refresh(TerminalView& v, bool resizeSeen) {
+    const bool resumed = v.modes.resumes() != v.resumesSeen;
+    // Sent to the background and back, the process may have another place.
+    if (resumed) v.resizesSignalled = resizesSignalled(v.outFd);
     bool resized = false;
-    if (const std::optional<TerminalSize> now = terminalSize(v.outFd)) {
-        resized = now->rows != v.size.rows || now->columns != v.size.columns;
-        v.size = *now;
+    if (resizeSeen || resumed || !v.resizesSignalled) {
+        if (const std::optional<TerminalSize> now = terminalSize(v.outFd)) {
+            resized = now->rows != v.size.rows || now->columns != v.size.columns;
+            v.size = *now;
+        }
     }
-    if (v.modes.resumes() != v.resumesSeen) {
+    if (resumed) {
         // Taken again after a stop, the terminal shows nothing of ours.
         v.resumesSeen = v.modes.resumes();
         v.showing = Showing::nothing;
@@ -254,6 +273,8 @@ void refresh(TerminalView& v) {
     } else {
         appendChanges(v, frame);
     }
+    if (v.noticeStale && v.showing == Showing::picture) appendNotice(v, frame);
+    v.noticeStale = false;
     const std::optional<CellPosition> cursor =
         v.showing == Showing::picture ? v.typing : std::nullopt;
     if (frame.size() == empty && cursor == v.cursorAt) return;
@@ -266,11 +287,12 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // it (cell_art.h): a key's frame costs microseconds.
     v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
-    refresh(v);
+    refresh(v, false);
 }
 
 void showNotice(TerminalView& v, std::string_view message) {
     v.notice = message;
+    v.noticeStale = false;
     if (v.showing != Showing::picture) return;
     std::string frame = v.cursorAt ? "\x1b[?25l" : "";
     appendNotice(v, frame);
@@ -279,6 +301,8 @@ void showNotice(TerminalView& v, std::string_view message) {
 }
 
 KeyRead readViewKey(TerminalView& v, KeyWait wait) {
+    // A notice taken away by a key that changed nothing on the screen.
+    if (wait == KeyWait::forKey && v.noticeStale) showNotice(v, {});
     if (wait == KeyWait::none) {
         v.input.expire(Clock::now());
     } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd()) ==
@@ -286,11 +310,15 @@ KeyRead readViewKey(TerminalView& v, KeyWait wait) {
         // Only while waiting here may SIGWINCH come through, so a resize
         // while the program works is seen at the latest when it next waits;
         // a resume after a stop wakes it too, for the whole screen.
-        refresh(v);
+        refresh(v, true);
     }
     if (const std::optional<Key> key = v.input.next()) {
-        // A notice stays until the next key: that key has seen it.
-        if (!v.notice.empty()) showNotice(v, {});
+        // A notice stays until the next key: that key has seen it. It goes
+        // with the key's frame, in the same write.
+        if (!v.notice.empty()) {
+            v.notice.clear();
+            v.noticeStale = true;
+        }
         return {KeyReadStatus::key, *key};
     }
     if (v.input.ended()) return {KeyReadStatus::ended, {}};
@@ -343,6 +371,7 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours) {
 
     writeAll(outFd, enterSequence);
     v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
+    v.resizesSignalled = resizesSignalled(outFd);
     v.showing = Showing::nothing;
     return {std::move(presenter), {}};
 }

@@ -620,10 +620,22 @@ TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
     EXPECT_EQ(line.substr(0, 20), "SCREEN01.PNG ?[31m? ")
         << "no control characters reach the terminal";
 
+    // The key takes it away: with the key's frame, or, when the key changed
+    // nothing, before the wait for the next.
     pty.type("x");
     EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('x'));
+    presenter->present(screen);
     terminal.feed(pty.output());
-    EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ');
+    EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ') << "gone with the key's frame";
+
+    presenter->notify("SCREEN02.PNG");
+    pty.type("yz");
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('y'));
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.at(o.row + 30, o.column), U'S') << "still there until a frame or a wait";
+    EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('z'));
+    terminal.feed(pty.output());
+    EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ') << "gone before the next wait";
 }
 
 }  // namespace
