@@ -71,6 +71,7 @@ struct TerminalView {
     TerminalSize size{0, 0};
     bool resizesSignalled = false;  // SIGWINCH tells of a resize (else: asked each frame)
     std::string notice;             // the last notify message, below the picture
+    std::string frame;              // the bytes of the frame being written
     bool noticeStale = false;       // taken away, still shown: gone with the next frame
     int textColour = -1;            // of the terminal's output; -1: not known
     bool blackBackground = false;
@@ -260,7 +261,10 @@ void refresh(TerminalView& v, bool resizeSeen) {
         v.showing = Showing::nothing;
         v.cursorAt.reset();
     }
-    std::string frame = "\x1b[?25l";
+    // The frame is built in the view's own buffer, which keeps its room
+    // from one frame to the next.
+    std::string& frame = v.frame;
+    frame.assign("\x1b[?25l");
     const std::size_t empty = frame.size();
     if (!bigEnough(v.size)) {
         if (resized || v.showing != Showing::request) appendRequest(v, frame);
