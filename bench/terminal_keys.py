@@ -2,7 +2,8 @@
 """Key-to-frame latency and idle system calls of the real program on a
 pseudo-terminal.
 
-    bench/terminal_keys.py BINARY [--keys N] [--idle SECONDS] [--json FILE]
+    bench/terminal_keys.py BINARY [--keys N] [--idle SECONDS] [--floor PTY_FLOOR]
+                           [--json FILE]
 
 The program runs in the editor on a pseudo-terminal of 100x35
 (ANTIFLEET_DISPLAY=terminal). For each kind of key (a digit, Backspace,
@@ -10,13 +11,21 @@ Tab, Enter, Alt+I, Up and Down, Tab and Enter in the enemy table with the
 row marker shown) a fresh program gets its setup keys, then N rounds of its
 keys, one at a time, each once the frame before has arrived:
 
-- under `perf trace` (which records the system calls without stopping the
-  program): from the end of the read() that got the key's bytes to the end
-  of the last write() of the frames it caused, before the next key's read;
+- under `perf record` of the read and write system calls' tracepoints
+  (which records them without stopping the program; the events stay in
+  perf's buffer until it stops, so the tracer itself does not run between a
+  key and its frame): from the end of the read() that got the key's bytes
+  to the end of the last write() of the frames it caused, before the next
+  key's read;
 - without a tracer, at the terminal's side: from writing the key to the
   master until its frame arrives there (the kernel hands the bytes on
   through a work queue, both ways, so this is the program's time plus two
   of those hand-overs).
+
+With --floor, the same keys and the same tracing for a program that
+answers each key with one write of 60 bytes and does nothing else
+(bench/pty_floor.cpp): the platform's part of the figure, the read's
+wake-up and the write into the pseudo-terminal, at the same pace.
 
 Then the system calls the program starts in SECONDS without a key, under
 `strace -f`, for the terminal view and for the headless display
@@ -109,8 +118,11 @@ def start(binary, display, work, trace_log=None):
     if display == "terminal":
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
+        # As a terminal emulator starts a shell: a session of its own whose
+        # controlling terminal the pseudo-terminal is.
         process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave, env=env,
-                                   cwd=work, start_new_session=True)
+                                   cwd=work, start_new_session=True,
+                                   preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         return process, master
     keys_read, keys_write = os.pipe()
@@ -154,31 +166,48 @@ def press(master, keys):
     return times
 
 
-PERF_LINE = re.compile(r"^\s*(\d+\.\d+) \(\s*(\d+\.\d+) ms\): (\w+)\((.*)\)\s+= (-?\d+)")
+EVENTS = ",".join(f"syscalls:sys_{side}_{call}" for call in ("read", "write")
+                  for side in ("enter", "exit"))
+EVENT_LINE = re.compile(r"^\s*(\d+)\s+(\d+\.\d+):\s+syscalls:sys_(enter|exit)_(\w+):\s*(.*)$")
 
 
-def perf_latencies(trace_file, keys):
+def traced_calls(data_file):
+    """(call, fd, result, end in seconds) of each read and write that
+    `perf record` saw, in their order."""
+    script = subprocess.run(["perf", "script", "-i", data_file, "--ns", "-F", "tid,time,event,trace"],
+                            capture_output=True, text=True, errors="replace", check=True)
+    calls = []
+    fds = {}
+    for line in script.stdout.splitlines():
+        m = EVENT_LINE.match(line)
+        if not m:
+            continue
+        tid, when, side, call, args = m.groups()
+        if side == "enter":
+            fd = re.search(r"fd: (0x[0-9a-f]+)", args)
+            fds[tid] = int(fd.group(1), 16) if fd else None
+            continue
+        result = int(args.split()[0], 16)
+        if result >= 1 << 63:
+            result -= 1 << 64
+        calls.append((call, fds.pop(tid, None), result, float(when)))
+    return calls
+
+
+def key_latencies(calls, keys):
     """The reads of standard input that got bytes are the keys in their
     order; each key's figure runs to the end of the last write to standard
     output before the next such read."""
-    calls = []
-    with open(trace_file, errors="replace") as f:
-        for line in f:
-            m = PERF_LINE.match(line)
-            if m:
-                end = (float(m.group(1)) + float(m.group(2))) / 1e3
-                calls.append((m.group(3), m.group(4), int(m.group(5)), end))
-    reads = [i for i, c in enumerate(calls)
-             if c[0] == "read" and c[2] > 0 and "fd:" not in c[1]]  # fd 0 is not shown
+    reads = [i for i, c in enumerate(calls) if c[0] == "read" and c[1] == 0 and c[2] > 0]
     if len(reads) != len(keys):
-        sys.exit(f"perf trace saw {len(reads)} key reads for {len(keys)} keys")
+        sys.exit(f"perf saw {len(reads)} key reads for {len(keys)} keys")
     out = []
     for n, i in enumerate(reads):
         label, _, measured = keys[n]
         if not measured:
             continue
         following = reads[n + 1] if n + 1 < len(reads) else len(calls)
-        writes = [c for c in calls[i + 1:following] if c[0] == "write" and "fd: 1," in c[1]]
+        writes = [c for c in calls[i + 1:following] if c[0] == "write" and c[1] == 1]
         if writes:
             out.append((label, writes[-1][3] - calls[i][3], len(writes)))
     return out
@@ -243,57 +272,72 @@ def peak_memory(binary, display, work):
     return kb
 
 
+def measure(binary, work, rounds):
+    """Per key label: the traced read-to-written times, the untraced
+    sent-to-received ones and the numbers of writes a frame took."""
+    traced, untraced, writes = {}, {}, {}
+    for plan in PLANS.values():
+        keys = keys_of(plan, rounds)
+        process, master = start(binary, "terminal", work)
+        quiet(master, 0.5)
+        data = os.path.join(work, "perf.data")
+        # perf record keeps the events in its buffer until it stops, so the
+        # tracer does not wake up between a key and its frame.
+        perf = subprocess.Popen(["perf", "record", "-q", "-o", data, "-p", str(process.pid),
+                                 "-e", EVENTS], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        time.sleep(1.0)  # perf attached
+        press(master, keys)
+        time.sleep(0.2)
+        perf.send_signal(signal.SIGINT)
+        perf.wait(timeout=30)
+        stop(process)
+        os.close(master)
+        for label, seconds, count in key_latencies(traced_calls(data), keys):
+            traced.setdefault(label, []).append(seconds)
+            writes.setdefault(label, set()).add(count)
+
+        process, master = start(binary, "terminal", work)
+        quiet(master, 0.5)
+        for label, seconds in press(master, keys):
+            untraced.setdefault(label, []).append(seconds)
+        stop(process)
+        os.close(master)
+    return traced, untraced, writes
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
     parser.add_argument("--keys", type=int, default=20)
     parser.add_argument("--idle", type=float, default=3.0)
+    parser.add_argument("--floor", help="a program that answers each key with one write of 60 "
+                        "bytes (pty_floor), measured the same way")
     parser.add_argument("--json", help="write the figures there too")
     a = parser.parse_args()
     binary = os.path.abspath(a.binary)
     if not shutil.which("perf"):
         sys.exit("perf is needed (linux-perf)")
 
-    traced = {}
-    untraced = {}
-    writes = {}
     with tempfile.TemporaryDirectory() as work:
-        for name, plan in PLANS.items():
-            keys = keys_of(plan, a.keys)
-            process, master = start(binary, "terminal", work)
-            quiet(master, 0.5)
-            trace = os.path.join(work, "perf.trace")
-            perf = subprocess.Popen(["perf", "trace", "-T", "-o", trace, "-p", str(process.pid),
-                                     "-e", "read,write"], stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-            time.sleep(1.0)  # perf attached
-            press(master, keys)
-            time.sleep(0.2)
-            perf.send_signal(signal.SIGINT)
-            perf.wait(timeout=10)
-            stop(process)
-            os.close(master)
-            for label, seconds, count in perf_latencies(trace, keys):
-                traced.setdefault(label, []).append(seconds)
-                writes.setdefault(label, set()).add(count)
-
-            process, master = start(binary, "terminal", work)
-            quiet(master, 0.5)
-            for label, seconds in press(master, keys):
-                untraced.setdefault(label, []).append(seconds)
-            stop(process)
-            os.close(master)
+        traced, untraced, writes = measure(binary, work, a.keys)
+        floor = measure(os.path.abspath(a.floor), work, a.keys)[0] if a.floor else {}
 
         figures = {"keys": {}}
-        print(f"{'key':<12} {'read to written (perf trace)':>30} {'sent to received':>20}"
-              f" {'writes':>7}")
+        print(f"{'key':<12} {'read to written (perf)':>24} {'sent to received':>17}"
+              f" {'writes':>7} {'floor (perf)':>13}")
         for label in ORDER:
             t = summary(traced[label])
             u = summary(untraced[label])
-            figures["keys"][label] = {"perf_trace": t, "no_tracer": u,
+            figures["keys"][label] = {"perf": t, "no_tracer": u,
                                       "writes": sorted(writes[label])}
-            print(f"{label:<12} {t['median_us']:>10.0f} us (max {t['max_us']:>6.0f})"
-                  f" {u['median_us']:>10.0f} us   {','.join(map(str, sorted(writes[label]))):>5}")
+            line = (f"{label:<12} {t['median_us']:>8.0f} us (max {t['max_us']:>6.0f})"
+                    f" {u['median_us']:>13.0f} us {','.join(map(str, sorted(writes[label]))):>7}")
+            if label in floor:
+                f = summary(floor[label])
+                figures["keys"][label]["floor_perf"] = f
+                line += f" {f['median_us']:>10.0f} us"
+            print(line)
 
         for display in ("terminal", "none"):
             rate, counts = idle_calls(binary, display, work, a.idle)
