@@ -276,10 +276,40 @@ void drawArc(ScreenModel& screen, int x, int y, int radius, int colour, double f
     const std::uint8_t ink = colourNumber(colour);
     const bool whole = to - from >= 2 * std::numbers::pi;
     const double sweep = normalAngle(to - from);
+    // Whether a pixel's angle, counter-clockwise from `from`, is at most the
+    // sweep. Screen y runs down, angles count upwards.
+    const auto onArcByAngle = [&](double vx, double vy) {
+        return normalAngle(std::atan2(vy, vx) - from) <= sweep;
+    };
+    // Most pixels lie well off both ends of the arc, and there the side of
+    // each end's ray they lie on decides: the angle itself is worked out
+    // only within a hair of an end (1e-6 radians, where the rounding of the
+    // angle's arithmetic stays below 1e-9 for ends of up to a million
+    // radians), so every pixel is decided as the angle decides it.
+    constexpr double hair = 1e-6;
+    const bool byRays = std::abs(from) <= 1e6 && std::abs(to) <= 1e6;
+    const double startX = std::cos(from);
+    const double startY = std::sin(from);
+    const double endX = std::cos(from + sweep);
+    const double endY = std::sin(from + sweep);
+    const bool narrow = sweep <= std::numbers::pi;
     forEachCirclePixel(x, y, radius, [&](long long dx, long long dy) {
-        // Screen y runs down, angles count upwards.
-        const double angle = std::atan2(static_cast<double>(-dy), static_cast<double>(dx));
-        if (whole || normalAngle(angle - from) <= sweep) plot(screen, x + dx, y + dy, ink);
+        const auto vx = static_cast<double>(dx);
+        const auto vy = static_cast<double>(-dy);
+        bool on = whole;
+        if (!on) {
+            // The sine of the angle from each end, times the pixel's distance.
+            const double fromStart = startX * vy - startY * vx;
+            const double fromEnd = endX * vy - endY * vx;
+            const double limit = hair * hair * (vx * vx + vy * vy);
+            if (!byRays || fromStart * fromStart <= limit || fromEnd * fromEnd <= limit)
+                on = onArcByAngle(vx, vy);
+            else if (narrow)
+                on = fromStart > 0 && fromEnd < 0;  // left of the start, right of the end
+            else
+                on = !(fromEnd > 0 && fromStart < 0);  // not in the gap, which is narrow
+        }
+        if (on) plot(screen, x + dx, y + dy, ink);
     });
 }
 

@@ -369,6 +369,72 @@ TEST(ScreenModel, ArcsRunCounterClockwiseWithUpPositive) {
     }
 }
 
+// The arc's rule worked out with each pixel's angle alone.
+std::set<Pixel> referenceArc(int cx, int cy, int r, double from, double to) {
+    constexpr double turn = 2 * std::numbers::pi;
+    const auto normal = [](double a) {
+        a = std::fmod(a, turn);
+        return a < 0 ? a + turn : a;
+    };
+    std::set<Pixel> arc;
+    const bool whole = to - from >= turn;
+    const double sweep = normal(to - from);
+    for (const Pixel& p : referenceCircle(cx, cy, r)) {
+        const double angle =
+            std::atan2(static_cast<double>(cy - p.second), static_cast<double>(p.first - cx));
+        if (whole || normal(angle - from) <= sweep) arc.insert(p);
+    }
+    return arc;
+}
+
+TEST(ScreenModel, ArcsTakeExactlyThePixelsTheirAnglesPut) {
+    constexpr double pi = std::numbers::pi;
+    // Ends on a pixel's own angle (an end pixel belongs to the arc), sweeps
+    // of nothing, of half a turn and of nearly a whole one, ends many turns
+    // out, and ends spread over several turns.
+    struct Case {
+        double from, to;
+    };
+    std::vector<Case> cases = {
+        {1.4, 3.1},        {4.3, 6.28},         {0, 0},         {0, pi},          {pi, 0},
+        {-pi, pi - 1e-12}, {0, 2 * pi - 1e-15}, {1e5, 1e5 + 1}, {-3e6, -3e6 + 2}, {5e5, 5e5 + pi}};
+    const int radii[] = {0, 1, 4, 10, 37, 150};
+    for (const int r : radii) {
+        const std::set<Pixel> pixels = referenceCircle(320, 240, r);
+        const std::vector<Pixel> circle(pixels.begin(), pixels.end());
+        for (std::size_t i = 0; i < circle.size();
+             i += std::max<std::size_t>(1, circle.size() / 7)) {
+            const double angle = std::atan2(static_cast<double>(240 - circle[i].second),
+                                            static_cast<double>(circle[i].first - 320));
+            cases.push_back({angle, angle});
+            cases.push_back({angle, angle + 1});
+            cases.push_back({angle - 1, angle});
+            cases.push_back({angle, angle + pi});
+            cases.push_back({angle - pi, angle});
+            cases.push_back({angle + 2 * pi, angle + 4 * pi - 0.5});
+        }
+    }
+    unsigned seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed >> 8) / (1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) cases.push_back({100 * next() - 50, 100 * next() - 50});
+    ScreenModel screen;
+    for (const int r : radii) {
+        const std::set<Pixel> circle = referenceCircle(320, 240, r);
+        for (const Case& c : cases) {
+            drawCircle(screen, 320, 240, r, 0);
+            drawArc(screen, 320, 240, r, 7, c.from, c.to);
+            const std::set<Pixel> arc = referenceArc(320, 240, r, c.from, c.to);
+            for (const Pixel& p : circle)
+                ASSERT_EQ(pixelAt(screen, p.first, p.second) == 7, arc.contains(p))
+                    << "radius " << r << " from " << c.from << " to " << c.to << ": pixel "
+                    << p.first << "," << p.second;
+        }
+    }
+}
+
 TEST(ScreenModel, LampArcsLieUpperLeftAndLowerRight) {
     ScreenModel screen;
     drawArc(screen, 65, 180, 4, 12, 1.4, 3.1);
