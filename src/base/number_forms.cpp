@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/number_characters.h"
+
 namespace af {
 namespace {
 
@@ -196,19 +198,6 @@ std::string formatUsing(std::string_view pattern, double x) {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isOctalDigit(char c) {
-    return c >= '0' && c <= '7';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 double infinity() {
     return std::numeric_limits<double>::infinity();
 }
@@ -231,7 +220,7 @@ struct Cursor {
 
     // The next character that is not a blank, without taking it.
     char peek() {
-        while (at < text.size() && isBlank(text[at])) ++at;
+        while (at < text.size() && isNumberBlank(text[at])) ++at;
         return at < text.size() ? text[at] : '\0';
     }
     void take() { end = ++at; }

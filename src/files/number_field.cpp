@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/number_characters.h"
+
 namespace af {
 namespace {
 
@@ -13,19 +15,6 @@ constexpr std::int64_t saturation = 1'000'000'000'000'000'000;
 // Beyond this a value of at most 801 digits is infinite or zero.
 constexpr std::int64_t exponentLimit = 1000;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isOctalDigit(char c) {
-    return c >= '0' && c <= '7';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-// Blanks inside a number count as absent.
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 // A CR before the number is not skipped: it ends the text's number at once.
 bool isLeadingBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n';
@@ -95,7 +84,7 @@ void addCharacter(NumberField& field, char c) {
             }
             return;
         case Part::ampersand:
-            if (isBlank(c)) return;
+            if (isNumberBlank(c)) return;
             if (c == 'H' || c == 'h') {
                 field.part = Part::hexDigits;
                 field.form = NumberField::Form::hex;
@@ -113,17 +102,17 @@ void addCharacter(NumberField& field, char c) {
             return;
         case Part::hexDigits:
         case Part::octalDigits:
-            if (isBlank(c)) return;
+            if (isNumberBlank(c)) return;
             if (field.part == Part::hexDigits ? isHexDigit(c) : isOctalDigit(c))
                 wholeDigit(field, c);
             else
                 field.part = Part::done;
             return;
         case Part::mantissa:
-            if (!isBlank(c)) mantissa(field, c);
+            if (!isNumberBlank(c)) mantissa(field, c);
             return;
         case Part::exponentStart:
-            if (isBlank(c)) return;
+            if (isNumberBlank(c)) return;
             if (c == '+' || c == '-') {
                 field.negativeExponent = c == '-';
                 field.part = Part::exponent;
@@ -135,7 +124,7 @@ void addCharacter(NumberField& field, char c) {
             }
             return;
         case Part::exponent:
-            if (isBlank(c)) return;
+            if (isNumberBlank(c)) return;
             if (isDigit(c))
                 exponentDigit(field, c);
             else
