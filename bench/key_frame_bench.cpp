@@ -156,36 +156,49 @@ void runEditorWith(benchmark::State& state, Presenter& real, int keysIn, int key
     state.SetItemsProcessed(state.iterations());
 }
 
-// The terminal view on a pseudo-terminal of 100x35; keys typed at the
-// master, frames read there by a thread.
-void terminalViewKeys(benchmark::State& state, std::string_view name,
-                      std::chrono::milliseconds pause) {
+// A pseudo-terminal of 100x35 whose master side a thread reads, as a
+// terminal emulator would, until it is closed.
+struct ReadPseudoTerminal {
     int master = -1;
     int slave = -1;
-    winsize size{35, 100, 0, 0};
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    std::atomic<bool> stop{false};
+    std::thread reader;
+
+    ReadPseudoTerminal() {
+        winsize size{35, 100, 0, 0};
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+        reader = std::thread([this] {
+            char buffer[65536];
+            while (!stop) {
+                pollfd ready{master, POLLIN, 0};
+                if (::poll(&ready, 1, 10) > 0 && ::read(master, buffer, sizeof buffer) <= 0) break;
+            }
+        });
+    }
+    ~ReadPseudoTerminal() {
+        stop = true;
+        if (reader.joinable()) reader.join();
+        if (slave >= 0) ::close(slave);
+        if (master >= 0) ::close(master);
+    }
+    ReadPseudoTerminal(const ReadPseudoTerminal&) = delete;
+    ReadPseudoTerminal& operator=(const ReadPseudoTerminal&) = delete;
+    bool opened() const { return master >= 0; }
+};
+
+// The terminal view on the pseudo-terminal; keys typed at the master.
+void terminalViewKeys(benchmark::State& state, std::string_view name,
+                      std::chrono::milliseconds pause) {
+    ReadPseudoTerminal pty;
+    if (!pty.opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        char buffer[65536];
-        while (!stop) {
-            pollfd ready{master, POLLIN, 0};
-            if (::poll(&ready, 1, 10) > 0 && ::read(master, buffer, sizeof buffer) <= 0) break;
-        }
-    });
-    {
-        PresenterOpening view = openTerminalView(slave, slave, ColourDepth::ansi16);
-        if (!view.presenter)
-            state.SkipWithError(view.problem.c_str());
-        else
-            runEditorWith(state, *view.presenter, master, slave, name, pause);
-    }
-    stop = true;
-    reader.join();
-    ::close(slave);
-    ::close(master);
+    PresenterOpening view = openTerminalView(pty.slave, pty.slave, ColourDepth::ansi16);
+    if (!view.presenter)
+        state.SkipWithError(view.problem.c_str());
+    else
+        runEditorWith(state, *view.presenter, pty.master, pty.slave, name, pause);
 }
 
 // The headless display: keys from a pipe, nothing shown.
@@ -221,37 +234,23 @@ void BM_HeadlessKeyAtTypingPace(benchmark::State& state, std::string_view name) 
 // thread reads, back to back and after the typing pause. The key figures
 // above include one such write.
 void BM_PseudoTerminalWrite(benchmark::State& state, std::chrono::milliseconds pause) {
-    int master = -1;
-    int slave = -1;
-    winsize size{35, 100, 0, 0};
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    ReadPseudoTerminal pty;
+    if (!pty.opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
     termios raw{};
-    ::tcgetattr(slave, &raw);
+    ::tcgetattr(pty.slave, &raw);
     ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    std::atomic<bool> stop{false};
-    std::thread reader([&] {
-        char buffer[65536];
-        while (!stop) {
-            pollfd ready{master, POLLIN, 0};
-            if (::poll(&ready, 1, 10) > 0 && ::read(master, buffer, sizeof buffer) <= 0) break;
-        }
-    });
+    ::tcsetattr(pty.slave, TCSANOW, &raw);
     const std::string frame(60, 'x');
     for (auto _ : state) {
         if (pause.count() > 0) std::this_thread::sleep_for(pause);
         const Clock::time_point start = Clock::now();
-        if (::write(slave, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+        if (::write(pty.slave, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
             state.SkipWithError("cannot write");
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    stop = true;
-    reader.join();
-    ::close(slave);
-    ::close(master);
 }
 BENCHMARK_CAPTURE(BM_PseudoTerminalWrite, back_to_back, std::chrono::milliseconds{0})
     ->UseManualTime()
