@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fleet/editor.h"
-#include "platform/graphics_display.h"
+#include "platform/screen/graphics_display.h"
 #include "screen/main_screen.h"
 
 namespace af {

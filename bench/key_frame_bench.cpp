@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "fleet/editor.h"
-#include "platform/graphics_display.h"
-#include "platform/headless_display.h"
-#include "platform/terminal_view.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/terminal/headless_display.h"
+#include "platform/terminal/terminal_view.h"
 #include "screen/main_screen.h"
 
 namespace af {

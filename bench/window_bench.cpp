@@ -9,9 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics_display.h"
-#include "platform/screen_model.h"
-#include "platform/window_loader.h"
+#include "platform/launch/program_files.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/screen/screen_model.h"
+#include "platform/window/window_loader.h"
+#include "platform/window/window_module.h"
 
 namespace af {
 namespace {
@@ -23,7 +25,7 @@ struct ShownWindow {
     ScreenModel screen;
 
     ShownWindow() {
-        PresenterOpening opening = openWindow();
+        PresenterOpening opening = openWindow(programFileCandidates(windowModuleFile));
         presenter = std::move(opening.presenter);
         problem = std::move(opening.problem);
         if (!presenter) return;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/key_decoder.h"
-#include "platform/key_input.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_input.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/display_choice.h"
+#include "platform/launch/display_choice.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"

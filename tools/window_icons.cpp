@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/png_writer.h"
-#include "platform/window_icon.h"
+#include "platform/screen/png_writer.h"
+#include "platform/window/window_icon.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;

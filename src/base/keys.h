@@ -20,6 +20,12 @@ enum class Scan : std::uint8_t {
     f12 = 0x86,  // taken by the displays for screenshots; no loop sees it
 };
 
+// How long a read of keys may wait.
+enum class KeyWait : std::uint8_t {
+    none,    // not at all: a key already there, or none
+    forKey,  // until a key comes (a lone ESC is decided at its deadline)
+};
+
 struct Key {
     std::uint8_t ch = 0;     // the character; 0 for an extended key
     Scan scan = Scan::none;  // only when ch is 0

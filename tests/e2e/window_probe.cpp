@@ -11,8 +11,10 @@
 #include <utility>
 
 #include "base/run_end.h"
-#include "platform/graphics_display.h"
-#include "platform/window_loader.h"
+#include "platform/launch/program_files.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/window/window_loader.h"
+#include "platform/window/window_module.h"
 #include "screen/main_screen.h"
 
 namespace {
@@ -47,7 +49,7 @@ struct Log {
 };
 
 int run(const Log& log) {
-    af::PresenterOpening opening = af::openWindow();
+    af::PresenterOpening opening = af::openWindow(af::programFileCandidates(af::windowModuleFile));
     if (!opening.presenter) {
         std::fprintf(stderr, "window_probe: %s\n", opening.problem.c_str());
         return 2;

@@ -13,7 +13,7 @@
 #include "../support/scripted_screen.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
-#include "platform/headless_display.h"
+#include "platform/terminal/headless_display.h"
 #include "screen/field_layout.h"
 #include "screen/main_screen.h"
 

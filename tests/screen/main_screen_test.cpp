@@ -9,8 +9,8 @@
 
 #include "../support/unseen.h"
 #include "base/cp866.h"
-#include "platform/graphics_display.h"
-#include "platform/png_writer.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/screen/png_writer.h"
 
 namespace af {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 namespace af::test {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/cp866.h"
-#include "platform/graphics_display.h"
+#include "platform/screen/graphics_display.h"
 #include "screen/main_screen.h"
 
 namespace af::test {

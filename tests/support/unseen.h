@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/graphics_display.h"
+#include "platform/screen/graphics_display.h"
 
 namespace af::test {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/run_end.h"
-#include "platform/graphics_display.h"
-#include "platform/terminal_view.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/terminal/terminal_view.h"
 #include "screen/main_screen.h"
 
 int main() {

@@ -22,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen_model.h"
-#include "platform/vga_palette.h"
-#include "platform/window_keys.h"
-#include "platform/window_layout.h"
-#include "platform/window_module.h"
-#include "platform/window_picture.h"
+#include "platform/screen/screen_model.h"
+#include "platform/screen/vga_palette.h"
+#include "platform/window/window_keys.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_module.h"
+#include "platform/window/window_picture.h"
 
 #if ANTIFLEET_WINDOW_X11
 #include "platform/window/x11_window.h"

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/window_module.h"
+#include "platform/window/window_module.h"
 
 namespace af {
 

@@ -1,0 +1,37 @@
+#include "platform/launch/graphics_opening.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/launch/program_files.h"
+#include "platform/screen/graphics_display.h"
+#include "platform/terminal/headless_display.h"
+#include "platform/terminal/terminal_view.h"
+#include "platform/window/window_loader.h"
+#include "platform/window/window_module.h"
+
+namespace af {
+
+std::unique_ptr<Display> openGraphicsDisplay(DisplayKind kind, char* const* /*commandLine*/,
+                                             std::string& problem) {
+    PresenterOpening opening;
+    switch (kind) {
+        case DisplayKind::textConsole:
+            problem = "the text console is no graphics display";
+            return nullptr;
+        case DisplayKind::headless:
+            return makeHeadlessDisplay(0);
+        case DisplayKind::terminalView:
+            opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
+            if (!opening.presenter) problem = "no terminal view: " + opening.problem;
+            break;
+        case DisplayKind::window:
+            opening = openWindow(programFileCandidates(windowModuleFile));
+            if (!opening.presenter) problem = "no window: " + opening.problem;
+            break;
+    }
+    if (!opening.presenter) return nullptr;
+    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+}
+
+}  // namespace af

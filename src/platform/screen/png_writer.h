@@ -1,0 +1,48 @@
+#pragma once
+// Screenshots: the screen model's framebuffer as a 640x480 PNG in the exact
+// VGA palette, one image pixel per screen pixel.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen/screen_model.h"
+
+namespace af {
+
+// The PNG file's bytes; nothing when the encoder fails (out of memory).
+std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen);
+
+struct ScreenshotResult {
+    std::optional<std::filesystem::path> saved;  // the file written
+    std::string error;                           // why nothing was written
+};
+
+// Writes the next free antifleet-001.png, antifleet-002.png, ... in `folder`;
+// an existing file is never overwritten, even by a program running beside.
+ScreenshotResult saveScreenshot(const ScreenModel& screen,
+                                const std::filesystem::path& folder = ".");
+
+struct PngImage {
+    int width = 0;
+    int height = 0;
+    // Row-major colour numbers 0-15.
+    std::vector<std::uint8_t> colours;
+};
+
+struct PngReadResult {
+    std::optional<PngImage> image;
+    std::string error;
+};
+
+// Reads a PNG whose every pixel is one of the 16 palette colours (golden
+// screens for the tests).
+PngReadResult readPng(const std::filesystem::path& file);
+
+// An image of any size in the same palette (the window's icons); nothing when
+// its colours do not fill it or the encoder fails.
+std::optional<std::vector<std::uint8_t>> encodePng(const PngImage& image);
+
+}  // namespace af

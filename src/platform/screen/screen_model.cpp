@@ -1,0 +1,347 @@
+#include "platform/screen/screen_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "platform/screen/cp866_font.h"
+
+namespace af {
+namespace {
+
+// Line and circle arithmetic on full-range ints needs more than 64 bits.
+__extension__ using Wide = __int128;
+
+std::uint8_t colourNumber(int colour) {
+    return static_cast<std::uint8_t>(colour & 15);
+}
+
+bool onScreen(long long x, long long y) {
+    return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
+}
+
+std::size_t pixelIndex(long long x, long long y) {
+    return static_cast<std::size_t>(y * screenWidth + x);
+}
+
+void markCell(ScreenModel& screen, long long x, long long y) {
+    screen.dirty.set(static_cast<std::size_t>((y / glyphHeight) * screenColumns + x / glyphWidth));
+}
+
+// Callers have clipped (x, y) to the screen.
+void plot(ScreenModel& screen, long long x, long long y, std::uint8_t colour) {
+    std::uint8_t& pixel = screen.pixels[pixelIndex(x, y)];
+    if (pixel == colour) return;
+    pixel = colour;
+    markCell(screen, x, y);
+}
+
+void plotClipped(ScreenModel& screen, long long x, long long y, std::uint8_t colour) {
+    if (onScreen(x, y)) plot(screen, x, y, colour);
+}
+
+void setCell(ScreenModel& screen, std::size_t index, std::optional<TextCell> cell) {
+    if (screen.cells[index] == cell) return;
+    screen.cells[index] = cell;
+    screen.dirty.set(index);
+}
+
+// The cursor is on the screen (row 1-30, column 1-80).
+void paintCell(ScreenModel& screen, std::optional<TextCell> cell) {
+    const int left = (screen.cursor.column - 1) * glyphWidth;
+    const int top = (screen.cursor.row - 1) * glyphHeight;
+    const GlyphRows& glyph = cp866Glyph(cell ? cell->character : std::uint8_t{' '});
+    const std::uint8_t ink = cell ? cell->colour : std::uint8_t{0};
+    for (int dy = 0; dy < glyphHeight; ++dy)
+        for (int dx = 0; dx < glyphWidth; ++dx) {
+            const bool set = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0;
+            plot(screen, left + dx, top + dy, set ? ink : std::uint8_t{0});
+        }
+    setCell(screen, cellIndex(screen.cursor.row, screen.cursor.column), cell);
+}
+
+void newRow(ScreenModel& screen) {
+    screen.cursor.column = 1;
+    if (screen.cursor.row < screenRows) {
+        ++screen.cursor.row;
+    } else {
+        scrollUp(screen);
+    }
+}
+
+}  // namespace
+
+std::uint8_t pixelAt(const ScreenModel& screen, int x, int y) {
+    return onScreen(x, y) ? screen.pixels[pixelIndex(x, y)] : std::uint8_t{0};
+}
+
+std::optional<TextCell> cellAt(const ScreenModel& screen, int row, int column) {
+    if (row < 1 || row > screenRows || column < 1 || column > screenColumns) return std::nullopt;
+    return screen.cells[cellIndex(row, column)];
+}
+
+void clearScreen(ScreenModel& screen) {
+    std::fill(screen.pixels.begin(), screen.pixels.end(), std::uint8_t{0});
+    screen.cells.fill(std::nullopt);
+    screen.cursor = CellPosition{};
+    screen.dirty.set();
+}
+
+void moveCursor(ScreenModel& screen, int row, int column) {
+    screen.cursor.row = std::clamp(row, 1, screenRows);
+    screen.cursor.column = std::clamp(column, 1, screenColumns);
+}
+
+void setColour(ScreenModel& screen, int colour) {
+    screen.colour = colourNumber(colour);
+}
+
+void writeText(ScreenModel& screen, std::string_view text) {
+    const std::size_t room = static_cast<std::size_t>(screenColumns + 1 - screen.cursor.column);
+    if (text.size() > room && screen.cursor.column > 1) newRow(screen);
+    for (const char c : text) {
+        if (screen.cursor.column > screenColumns) newRow(screen);
+        paintCell(screen, TextCell{static_cast<std::uint8_t>(c), screen.colour});
+        ++screen.cursor.column;
+    }
+}
+
+void writeLine(ScreenModel& screen, std::string_view text) {
+    writeText(screen, text);
+    newRow(screen);
+}
+
+void rubOut(ScreenModel& screen) {
+    CellPosition& at = screen.cursor;
+    if (at.column > 1) {
+        --at.column;
+    } else if (at.row > 1) {
+        --at.row;
+        at.column = screenColumns;
+    } else {
+        return;
+    }
+    paintCell(screen, std::nullopt);
+}
+
+void scrollUp(ScreenModel& screen) {
+    const std::size_t rowPixels = static_cast<std::size_t>(screenWidth * glyphHeight);
+    std::memmove(screen.pixels.data(), screen.pixels.data() + rowPixels,
+                 screen.pixels.size() - rowPixels);
+    std::fill(screen.pixels.end() - static_cast<std::ptrdiff_t>(rowPixels), screen.pixels.end(),
+              std::uint8_t{0});
+    std::move(screen.cells.begin() + screenColumns, screen.cells.end(), screen.cells.begin());
+    std::fill(screen.cells.end() - screenColumns, screen.cells.end(), std::nullopt);
+    screen.dirty.set();
+}
+
+void drawLine(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
+    const std::uint8_t ink = colourNumber(colour);
+    const long long dx = static_cast<long long>(x2) - x1;
+    const long long dy = static_cast<long long>(y2) - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps == 0) {
+        plotClipped(screen, x1, y1, ink);
+        return;
+    }
+    const long long majorStart = xMajor ? x1 : y1;
+    const long long minorStart = xMajor ? y1 : x1;
+    const long long majorSign = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const long long minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const long long minorSteps = std::llabs(xMajor ? dy : dx);
+    const long long majorEnd = (xMajor ? screenWidth : screenHeight) - 1;
+    // Only the steps whose major coordinate is on the screen can show, so a
+    // line of any length costs at most one screen width.
+    long long first = 0;
+    long long last = steps;
+    if (majorSign > 0) {
+        first = std::max(first, -majorStart);
+        last = std::min(last, majorEnd - majorStart);
+    } else {
+        first = std::max(first, majorStart - majorEnd);
+        last = std::min(last, majorStart);
+    }
+    for (long long t = first; t <= last; ++t) {
+        // The pixel nearest the true line at this step, halves rounded away
+        // from the start: the pixels Bresenham's error term picks.
+        const Wide offset = (Wide{2} * t * minorSteps + steps) / (Wide{2} * steps);
+        const long long major = majorStart + majorSign * t;
+        const long long minor = minorStart + minorSign * static_cast<long long>(offset);
+        if (xMajor)
+            plotClipped(screen, major, minor, ink);
+        else
+            plotClipped(screen, minor, major, ink);
+    }
+}
+
+void drawFrame(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
+    drawLine(screen, x1, y1, x2, y1, colour);
+    drawLine(screen, x2, y1, x2, y2, colour);
+    drawLine(screen, x2, y2, x1, y2, colour);
+    drawLine(screen, x1, y2, x1, y1, colour);
+}
+
+void fillBox(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
+    const std::uint8_t ink = colourNumber(colour);
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), screenWidth - 1);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), screenHeight - 1);
+    if (left > right || top > bottom) return;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) plot(screen, x, y, ink);
+    // Cells the box covers whole no longer show their glyph.
+    const int firstColumn = (left + glyphWidth - 1) / glyphWidth + 1;
+    const int lastColumn = (right + 1) / glyphWidth;
+    const int firstRow = (top + glyphHeight - 1) / glyphHeight + 1;
+    const int lastRow = (bottom + 1) / glyphHeight;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            setCell(screen, cellIndex(row, column), std::nullopt);
+}
+
+namespace {
+
+// Calls visit(dx, dy) for the on-screen pixels of the midpoint circle, as
+// offsets from the centre (dy downwards). The midpoint algorithm keeps, in
+// the octant from the top towards the right, for each x the largest y with
+// 4x^2 + (2y-1)^2 < 4r^2, as long as x <= y; computing that y directly lets
+// each octant be walked over the screen's span only, whatever the radius.
+template <typename Visit>
+void forEachCirclePixel(int cx, int cy, int radius, Visit visit) {
+    if (radius < 0) return;
+    if (radius == 0) {
+        if (onScreen(cx, cy)) visit(0LL, 0LL);
+        return;
+    }
+    const Wide r2x4 = Wide{4} * radius * radius;
+    // The octant's y for x, if x is still in the octant.
+    const auto octantY = [&](long long x) -> std::optional<long long> {
+        const Wide room = r2x4 - Wide{4} * x * x;  // (2y-1)^2 must stay below it
+        if (room <= 0) return std::nullopt;
+        auto q = static_cast<long long>(std::sqrt(static_cast<long double>(room - 1)));
+        while (Wide{q} * q > room - 1) --q;
+        while (Wide{q + 1} * (q + 1) <= room - 1) ++q;
+        const long long y = (q + 1) / 2;
+        if (x > y) return std::nullopt;
+        return y;
+    };
+    // The eight reflections: (sx * a, sy * b) where (a, b) is (x, y) or (y, x).
+    struct Reflection {
+        int sx, sy;
+        bool swap;
+    };
+    constexpr Reflection reflections[] = {
+        {1, 1, false}, {-1, 1, false}, {1, -1, false}, {-1, -1, false},
+        {1, 1, true},  {-1, 1, true},  {1, -1, true},  {-1, -1, true},
+    };
+    for (const Reflection& f : reflections) {
+        // x runs along the screen axis it is reflected onto.
+        const long long centre = f.swap ? cy : cx;
+        const long long extent = f.swap ? screenHeight : screenWidth;
+        const int sign = f.swap ? f.sy : f.sx;
+        long long first = sign > 0 ? -centre : centre - (extent - 1);
+        long long last = sign > 0 ? extent - 1 - centre : centre;
+        first = std::max(first, 0LL);
+        last = std::min(last, static_cast<long long>(radius));
+        for (long long x = first; x <= last; ++x) {
+            const std::optional<long long> y = octantY(x);
+            if (!y) continue;
+            const long long dx = f.sx * (f.swap ? *y : x);
+            const long long dy = f.sy * (f.swap ? x : *y);
+            if (onScreen(cx + dx, cy + dy)) visit(dx, dy);
+        }
+    }
+}
+
+double normalAngle(double a) {
+    constexpr double turn = 2 * std::numbers::pi;
+    a = std::fmod(a, turn);
+    return a < 0 ? a + turn : a;
+}
+
+}  // namespace
+
+void drawCircle(ScreenModel& screen, int x, int y, int radius, int colour) {
+    const std::uint8_t ink = colourNumber(colour);
+    forEachCirclePixel(x, y, radius,
+                       [&](long long dx, long long dy) { plot(screen, x + dx, y + dy, ink); });
+}
+
+void drawArc(ScreenModel& screen, int x, int y, int radius, int colour, double from, double to) {
+    if (!std::isfinite(from) || !std::isfinite(to)) return;
+    const std::uint8_t ink = colourNumber(colour);
+    const bool whole = to - from >= 2 * std::numbers::pi;
+    const double sweep = normalAngle(to - from);
+    // Whether a pixel's angle, counter-clockwise from `from`, is at most the
+    // sweep. Screen y runs down, angles count upwards.
+    const auto onArcByAngle = [&](double vx, double vy) {
+        return normalAngle(std::atan2(vy, vx) - from) <= sweep;
+    };
+    // Most pixels lie well off both ends of the arc, and there the side of
+    // each end's ray they lie on decides: the angle itself is worked out
+    // only within a hair of an end (1e-6 radians, where the rounding of the
+    // angle's arithmetic stays below 1e-9 for ends of up to a million
+    // radians), so every pixel is decided as the angle decides it.
+    constexpr double hair = 1e-6;
+    const bool byRays = std::abs(from) <= 1e6 && std::abs(to) <= 1e6;
+    const double startX = std::cos(from);
+    const double startY = std::sin(from);
+    const double endX = std::cos(from + sweep);
+    const double endY = std::sin(from + sweep);
+    const bool narrow = sweep <= std::numbers::pi;
+    forEachCirclePixel(x, y, radius, [&](long long dx, long long dy) {
+        const auto vx = static_cast<double>(dx);
+        const auto vy = static_cast<double>(-dy);
+        bool on = whole;
+        if (!on) {
+            // The sine of the angle from each end, times the pixel's distance.
+            const double fromStart = startX * vy - startY * vx;
+            const double fromEnd = endX * vy - endY * vx;
+            const double limit = hair * hair * (vx * vx + vy * vy);
+            if (!byRays || fromStart * fromStart <= limit || fromEnd * fromEnd <= limit)
+                on = onArcByAngle(vx, vy);
+            else if (narrow)
+                on = fromStart > 0 && fromEnd < 0;  // left of the start, right of the end
+            else
+                on = !(fromEnd > 0 && fromStart < 0);  // not in the gap, which is narrow
+        }
+        if (on) plot(screen, x + dx, y + dy, ink);
+    });
+}
+
+void fillArea(ScreenModel& screen, int x, int y, int colour) {
+    const std::uint8_t ink = colourNumber(colour);
+    if (!onScreen(x, y) || screen.pixels[pixelIndex(x, y)] == ink) return;
+    const auto open = [&](int px, int py) { return screen.pixels[pixelIndex(px, py)] != ink; };
+    // Span fill with an explicit stack of seeds: a screen-sized area must not
+    // run the call stack out.
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> seeds{{x, y}};
+    while (!seeds.empty()) {
+        const Seed seed = seeds.back();
+        seeds.pop_back();
+        if (!open(seed.x, seed.y)) continue;
+        int left = seed.x;
+        while (left > 0 && open(left - 1, seed.y)) --left;
+        int right = seed.x;
+        while (right < screenWidth - 1 && open(right + 1, seed.y)) ++right;
+        for (int px = left; px <= right; ++px) plot(screen, px, seed.y, ink);
+        for (const int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny >= screenHeight) continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool o = open(px, ny);
+                if (o && !inRun) seeds.push_back({px, ny});
+                inRun = o;
+            }
+        }
+    }
+}
+
+}  // namespace af

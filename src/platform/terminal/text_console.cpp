@@ -1,0 +1,284 @@
+#include "platform/terminal/text_console.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/cp866.h"
+#include "base/run_end.h"
+#include "platform/terminal/key_reading.h"
+
+namespace af {
+namespace {
+
+// Above this much buffered output, it goes out without waiting for a key.
+constexpr std::size_t outputBatch = 64 * 1024;
+constexpr int tabWidth = 8;
+
+bool isControl(std::uint8_t byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool onlyBlanks(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
+}
+
+void appendCp866(std::string& out, std::string_view cp866) {
+    for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+}
+
+void appendMove(std::string& out, CellPosition at) {
+    out += "\x1b[" + std::to_string(at.row) + ';' + std::to_string(at.column) + 'H';
+}
+
+}  // namespace
+
+TextConsole::TextConsole(int inputFd, int outputFd)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      transcript_(!isTerminal(outputFd)),
+      input_(modes_.enterRawMode(inputFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+    if (!transcript_) size_ = terminalSize(outputFd_).value_or(TerminalSize{});
+}
+
+TextConsole::~TextConsole() {
+    if (transcript_) endTranscriptLine(false);
+    flush();
+}
+
+void TextConsole::clearScreen() {
+    if (transcript_) {
+        endTranscriptLine(false);
+    } else {
+        // The window may have changed size since the last clear.
+        size_ = terminalSize(outputFd_).value_or(TerminalSize{});
+        output_ += "\x1b[2J\x1b[H";
+        cursorAway_ = false;
+    }
+    cursor_ = CellPosition{};
+}
+
+void TextConsole::moveCursor(int row, int column) {
+    const CellPosition target{std::clamp(row, 1, size_.rows), std::clamp(column, 1, size_.columns)};
+    if (transcript_) {
+        // Texts of different screen rows must not run together.
+        if (target.row != cursor_.row || target.column != cursor_.column) endTranscriptLine(false);
+    } else {
+        appendMove(output_, target);
+        cursorAway_ = false;
+    }
+    cursor_ = target;
+}
+
+void TextConsole::writeText(std::string_view text) {
+    // Control bytes (a name read from a file may hold an ESC) would drive the
+    // terminal instead of showing.
+    std::string cells(text);
+    for (char& c : cells)
+        if (isControl(static_cast<std::uint8_t>(c))) c = '?';
+    backAtCursor();
+    if (cursor_.column > 1 && cursor_.column - 1 + static_cast<int>(cells.size()) > size_.columns)
+        newLine(false);
+    putCells(cells);
+    if (output_.size() > outputBatch) writeOut();
+}
+
+void TextConsole::writeLine(std::string_view text) {
+    writeText(text);
+    newLine(false);
+}
+
+void TextConsole::rubOut() {
+    backAtCursor();
+    if (cursor_.column > 1) {
+        --cursor_.column;
+        if (!transcript_) output_ += "\b \b";
+    } else if (cursor_.row > 1) {
+        // The character before is the last of the row above: a backspace
+        // does not go there on its own.
+        cursor_ = CellPosition{cursor_.row - 1, size_.columns};
+        if (!transcript_) {
+            appendMove(output_, cursor_);
+            output_ += ' ';
+            appendMove(output_, cursor_);
+        }
+    } else {
+        return;
+    }
+    // What a waiting key already made the transcript show stays shown.
+    if (transcript_ && line_.size() > lineShown_) line_.pop_back();
+}
+
+void TextConsole::showText(const TextFile& file) {
+    if (transcript_) endTranscriptLine(false);
+    backAtCursor();
+    if (transcript_)
+        streamText(file, [this](std::string_view text) { typeText(text); });
+    else
+        typeText(textTail(file, size_.rows));
+}
+
+void TextConsole::typeText(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(bytes[i]);
+        if (byte == '\n') {
+            newLine(true);
+        } else if (byte == '\t') {
+            // Blanks to the next tab stop, as the host's console expands it;
+            // the transcript keeps the TAB itself.
+            const int blanks = tabWidth - (cursor_.column - 1) % tabWidth;
+            if (transcript_) {
+                line_ += '\t';
+                for (int b = 0; b < blanks; ++b) advanceCursor();
+            } else {
+                putCells(std::string(static_cast<std::size_t>(blanks), ' '));
+            }
+        } else if (!isControl(byte)) {
+            putCells(bytes.substr(i, 1));
+        }
+        // A CR (of CR LF, the LF ends the line) and other control bytes are
+        // not shown.
+        if (transcript_ && line_.size() - lineShown_ > outputBatch) {
+            // A file's line may be longer than memory holds: what has gone
+            // out is not kept, one placeholder byte marks the line as shown.
+            appendCp866(output_, std::string_view(line_).substr(lineShown_));
+            line_.assign(1, '#');
+            lineShown_ = 1;
+        }
+        if (output_.size() > outputBatch) writeOut();
+    }
+}
+
+void TextConsole::putCells(std::string_view cells) {
+    for (char c : cells) {
+        if (transcript_)
+            line_ += c;
+        else
+            appendUtf8(output_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+        advanceCursor();
+    }
+}
+
+void TextConsole::advanceCursor() {
+    if (++cursor_.column <= size_.columns) return;
+    // The last column filled: on to the next row at once, as the PC does;
+    // the terminal is told so that its cursor agrees.
+    cursor_.column = 1;
+    nextRow();
+    if (!transcript_) output_ += "\r\n";
+}
+
+void TextConsole::newLine(bool keepBlank) {
+    if (transcript_)
+        endTranscriptLine(keepBlank);
+    else
+        output_ += "\r\n";
+    cursor_.column = 1;
+    nextRow();
+}
+
+void TextConsole::nextRow() {
+    // Below the last row the screen scrolls and the cursor stays there.
+    if (cursor_.row < size_.rows) ++cursor_.row;
+}
+
+void TextConsole::endTranscriptLine(bool keepBlank) {
+    if (lineShown_ > 0 || keepBlank || !onlyBlanks(line_)) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        output_ += '\n';
+    }
+    line_.clear();
+    lineShown_ = 0;
+}
+
+void TextConsole::flush() {
+    // Whoever reads the transcript through a pipe sees the prompt before the
+    // program waits for the answer.
+    if (transcript_ && lineShown_ < line_.size() && !onlyBlanks(line_)) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        lineShown_ = line_.size();
+    }
+    writeOut();
+}
+
+void TextConsole::placeTypingCursor() {
+    if (transcript_) return;
+    if (modes_.resumes() != resumesSeen_) {
+        // Back from a stop: the shell has written meanwhile, and putting the
+        // terminal back showed its cursor.
+        resumesSeen_ = modes_.resumes();
+        cursorAway_ = true;
+        cursorShown_ = true;
+    }
+    if (typing_) {
+        const CellPosition at{std::clamp(typing_->row, 1, size_.rows),
+                              std::clamp(typing_->column, 1, size_.columns)};
+        if (cursorAway_ || at != cursor_) {
+            appendMove(output_, at);
+            cursorAway_ = at != cursor_;
+        }
+        if (!cursorShown_) output_ += "\x1b[?25h";
+        cursorShown_ = true;
+    } else if (cursorShown_) {
+        if (!cursorRestored_) {
+            modes_.setLeaveSequence(outputFd_, "\x1b[?25h");
+            cursorRestored_ = true;
+        }
+        output_ += "\x1b[?25l";
+        cursorShown_ = false;
+    }
+}
+
+void TextConsole::backAtCursor() {
+    if (cursorAway_ && !transcript_) appendMove(output_, cursor_);
+    cursorAway_ = false;
+}
+
+void TextConsole::writeOut() {
+    if (output_.empty()) return;
+    writeAll(outputFd_, output_);
+    output_.clear();
+}
+
+void TextConsole::readKeys(KeyWait wait) {
+    const Clock::time_point now = Clock::now();
+    const int wake = modes_.wakeFd();
+    if (wait == KeyWait::none) {
+        input_.expire(now);
+    } else {
+        // Bytes already there are taken without flushing: only a real wait
+        // shows the transcript's line so far, which a later rubOut could not
+        // take back. A resume after a stop ends the wait to place the cursor.
+        ReadStop stop = readKeysUntil(inputFd_, input_, now, nullptr, wake);
+        while (stop == ReadStop::deadline || stop == ReadStop::signal) {
+            placeTypingCursor();
+            flush();
+            stop = readKeysUntil(inputFd_, input_, std::nullopt, nullptr, wake);
+        }
+    }
+    // Screenshots are the graphics displays' business.
+    while (input_.peek() == Key::f12) input_.next();
+}
+
+// As on the graphics screen: no wait while keys come, and after a poll that
+// found none a wait until one comes, since the pass between changed nothing.
+std::optional<Key> TextConsole::pollKey() {
+    if (!input_.hasKey()) readKeys(caughtUp_ ? KeyWait::forKey : KeyWait::none);
+    if (const std::optional<Key> key = input_.next()) {
+        caughtUp_ = false;
+        return key;
+    }
+    if (input_.ended()) throw InputEnded();
+    caughtUp_ = true;
+    return std::nullopt;
+}
+
+void TextConsole::waitForKey() {
+    while (!input_.hasKey() && !input_.ended()) readKeys(KeyWait::forKey);
+}
+
+void TextConsole::consumeKey() {
+    waitForKey();
+    input_.next();
+}
+
+}  // namespace af

@@ -1,0 +1,147 @@
+#include "platform/window/window_keys.h"
+
+#include <string>
+
+#include "base/cp866.h"
+
+namespace af {
+namespace {
+
+constexpr std::uint16_t chordModifiers = sdlModCtrl | sdlModAlt | sdlModGui;
+
+bool chordHolds(Chord chord, std::uint16_t modifiers) {
+    const bool alt = (modifiers & sdlModAlt) != 0;
+    const bool ctrlOrGui = (modifiers & (sdlModCtrl | sdlModGui)) != 0;
+    const bool shift = (modifiers & sdlModShift) != 0;
+    switch (chord) {
+        case Chord::bare:
+            return !alt && !ctrlOrGui;
+        case Chord::unshifted:
+            return !alt && !ctrlOrGui && !shift;
+        case Chord::alt:
+            return alt && !ctrlOrGui;
+    }
+    return false;
+}
+
+bool isLatinLetter(int keycode) {
+    return keycode >= 'a' && keycode <= 'z';
+}
+
+bool isLetterKey(int scancode) {
+    return scancode >= static_cast<int>(SdlScancode::a) &&
+           scancode <= static_cast<int>(SdlScancode::z);
+}
+
+// Byte 0 would read as the marker of an extended key.
+void appendCharacters(std::vector<Key>& keys, std::string_view utf8) {
+    for (const char c : utf8ToCp866(utf8).bytes) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte != 0) keys.push_back(Key::character(byte));
+    }
+}
+
+}  // namespace
+
+std::span<const KeyTableRow> windowKeyTable() {
+    using S = SdlScancode;
+    static constexpr KeyTableRow table[] = {
+        {S::enter, Chord::bare, Key::enter},   {S::keypadEnter, Chord::bare, Key::enter},
+        {S::tab, Chord::unshifted, Key::tab},  {S::backspace, Chord::bare, Key::backspace},
+        {S::escape, Chord::bare, Key::esc},    {S::up, Chord::bare, Key::up},
+        {S::down, Chord::bare, Key::down},     {S::pageUp, Chord::bare, Key::pgUp},
+        {S::pageDown, Chord::bare, Key::pgDn}, {S::f12, Chord::unshifted, Key::f12},
+    };
+    return table;
+}
+
+std::span<const AltLetterRow> windowAltLetters() {
+    static constexpr AltLetterRow table[] = {
+        {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
+    };
+    return table;
+}
+
+bool latinLayout(std::span<const int, letterKeyCount> letterKeycodes) {
+    for (const int keycode : letterKeycodes)
+        if (isLatinLetter(keycode)) return true;
+    return false;
+}
+
+std::optional<char> chordLetter(const KeyPress& press) {
+    if (isLatinLetter(press.keycode)) return static_cast<char>(press.keycode);
+    if (!press.latinLayout && isLetterKey(press.scancode))
+        return static_cast<char>('a' + (press.scancode - static_cast<int>(SdlScancode::a)));
+    return std::nullopt;
+}
+
+KeyDownResult windowKeyDown(WindowKeyboard& keyboard, const KeyPress& press) {
+    KeyDownResult result;
+    const std::uint16_t modifiers = press.modifiers;
+    const bool enter = press.scancode == static_cast<int>(SdlScancode::enter) ||
+                       press.scancode == static_cast<int>(SdlScancode::keypadEnter);
+    const bool shiftOnly = (modifiers & sdlModShift) != 0 && (modifiers & chordModifiers) == 0;
+    if (enter && chordHolds(Chord::alt, modifiers)) {
+        result.toggleFullScreen = true;
+    } else if (press.scancode == static_cast<int>(SdlScancode::insert) && shiftOnly) {
+        result.pasteClipboard = true;
+    } else {
+        for (const KeyTableRow& row : windowKeyTable()) {
+            if (static_cast<int>(row.scancode) == press.scancode &&
+                chordHolds(row.chord, modifiers)) {
+                result.key = row.key;
+                break;
+            }
+        }
+        const std::optional<char> letter = chordLetter(press);
+        if (!result.key && letter && chordHolds(Chord::alt, modifiers)) {
+            for (const AltLetterRow& row : windowAltLetters())
+                if (row.letter == *letter) result.key = row.key;
+        }
+        // Ctrl with a letter is that letter's control byte, as on a PC
+        // keyboard (Ctrl+A is 1), the letter found as for the Alt keys.
+        const bool ctrlOnly =
+            (modifiers & sdlModCtrl) != 0 && (modifiers & (sdlModAlt | sdlModGui)) == 0;
+        if (!result.key && letter && ctrlOnly)
+            result.key = Key::character(static_cast<std::uint8_t>(*letter - 'a' + 1));
+    }
+    keyboard.dropText = result.key || result.toggleFullScreen || result.pasteClipboard ||
+                        (modifiers & chordModifiers) != 0;
+    return result;
+}
+
+void windowKeyUp(WindowKeyboard& keyboard) {
+    keyboard.dropText = false;
+}
+
+std::vector<Key> windowTextInput(WindowKeyboard& keyboard, std::string_view utf8) {
+    std::vector<Key> keys;
+    if (keyboard.dropText) {
+        // Only the one text of that press: an input method may send later
+        // text without any key-down of its own.
+        keyboard.dropText = false;
+        return keys;
+    }
+    appendCharacters(keys, utf8);
+    return keys;
+}
+
+std::vector<Key> pastedKeys(std::string_view utf8) {
+    std::vector<Key> keys;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= utf8.size(); ++i) {
+        const bool end = i == utf8.size();
+        const auto byte = end ? std::uint8_t{0} : static_cast<std::uint8_t>(utf8[i]);
+        if (!end && byte >= 0x20 && byte != 0x7F) continue;
+        // The characters up to here go as typed text would; control bytes
+        // never stand inside a UTF-8 sequence.
+        appendCharacters(keys, utf8.substr(start, i - start));
+        start = i + 1;
+        if (byte == '\t') keys.push_back(Key::tab);
+        if (byte == '\r' || (byte == '\n' && (i == 0 || utf8[i - 1] != '\r')))
+            keys.push_back(Key::enter);
+    }
+    return keys;
+}
+
+}  // namespace af

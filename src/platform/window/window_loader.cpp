@@ -1,0 +1,179 @@
+#include "platform/window/window_loader.h"
+
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "base/run_end.h"
+#include "platform/screen/vga_palette.h"
+#include "platform/window/window_icon.h"
+#include "platform/window/window_layout.h"
+#include "platform/window/window_module.h"
+
+namespace af {
+namespace fs = std::filesystem;
+namespace {
+
+bool environmentHas(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+std::string dlProblem(const fs::path& module, const char* what) {
+    const char* reason = ::dlerror();
+    return "cannot " + std::string(what) + " " + module.string() +
+           (reason ? ": " + std::string(reason) : "");
+}
+
+// The module's window behind its exports; closed with the presenter.
+class WindowPresenter final : public Presenter {
+public:
+    WindowPresenter() = default;
+    WindowPresenter(const WindowPresenter&) = delete;
+    WindowPresenter& operator=(const WindowPresenter&) = delete;
+    ~WindowPresenter() override {
+        if (window) close(window);
+    }
+
+    void present(const ScreenModel& screen) override {
+        constexpr int cellWidth = screenWidth / screenColumns;
+        constexpr int cellHeight = screenHeight / screenRows;
+        if (screen.pixels.size() != static_cast<std::size_t>(screenWidth) * screenHeight) return;
+        for (const CellBlock& block : changedBlocks(screen.dirty))
+            update(window, screen.pixels.data(), (block.firstColumn - 1) * cellWidth,
+                   (block.firstRow - 1) * cellHeight, block.columnCount * cellWidth,
+                   block.rowCount * cellHeight);
+        show(window);
+    }
+
+    KeyRead readKey(KeyWait wait) override {
+        const int timeout_ms = wait == KeyWait::forKey ? -1 : 0;
+        std::uint8_t character = 0;
+        std::uint8_t scan = 0;
+        switch (static_cast<WindowRead>(readWindowKey(window, timeout_ms, &character, &scan))) {
+            case WindowRead::none:
+                return {KeyReadStatus::none, {}};
+            case WindowRead::key:
+                return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
+            case WindowRead::closed:
+                throw RunEnded{0};
+            case WindowRead::ended:
+                break;
+        }
+        return {KeyReadStatus::ended, {}};
+    }
+
+    // The screen is the program's: messages go to standard error.
+    void notify(std::string_view message) override {
+        std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
+    }
+
+    AntifleetWindow* window = nullptr;
+    decltype(&antifleet_window_update) update = nullptr;
+    decltype(&antifleet_window_show) show = nullptr;
+    decltype(&antifleet_window_read_key) readWindowKey = nullptr;
+    decltype(&antifleet_window_close) close = nullptr;
+};
+
+// The icon's sizes as the module takes them, smallest first.
+std::vector<std::vector<std::uint32_t>> iconPixels() {
+    constexpr std::array<Rgb, paletteSize> palette = vgaPalette();
+    std::vector<std::vector<std::uint32_t>> icons;
+    for (const int size : windowIconSizes) {
+        const PngImage icon = windowIcon(size);
+        std::vector<std::uint32_t>& argb = icons.emplace_back();
+        argb.reserve(icon.colours.size());
+        for (const std::uint8_t colour : icon.colours) {
+            const Rgb rgb = palette[colour & 0x0F];
+            argb.push_back(0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 |
+                           rgb.b);
+        }
+    }
+    return icons;
+}
+
+template <typename Function>
+Function exported(void* handle, const char* name) {
+    return reinterpret_cast<Function>(::dlsym(handle, name));
+}
+
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL talks to D-Bus, whose library keeps its allocations for the life of
+// the process unless the program calls dbus_shutdown; SDL 2.26 leaves that
+// to the program, and it would tear down D-Bus for anything else using it.
+// Without this a sanitized program that opened a window fails at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
+PresenterOpening openWindow(const std::vector<fs::path>& candidates) {
+    PresenterOpening opening;
+    if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY")) {
+        opening.problem =
+            "no graphical session for a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return opening;
+    }
+    fs::path module;
+    for (const fs::path& candidate : candidates) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) {
+            module = candidate;
+            break;
+        }
+    }
+    if (module.empty()) {
+        opening.problem = "the window module is missing; looked for";
+        for (const fs::path& candidate : candidates) opening.problem += " " + candidate.string();
+        return opening;
+    }
+    // Never unloaded: SDL may leave handlers behind that outlive the window.
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        opening.problem = dlProblem(module, "load");
+        return opening;
+    }
+    const auto moduleInterface =
+        exported<decltype(&antifleet_window_interface)>(handle, "antifleet_window_interface");
+    const auto moduleOpen =
+        exported<decltype(&antifleet_window_open)>(handle, "antifleet_window_open");
+    auto w = std::make_unique<WindowPresenter>();
+    w->update = exported<decltype(w->update)>(handle, "antifleet_window_update");
+    w->show = exported<decltype(w->show)>(handle, "antifleet_window_show");
+    w->readWindowKey = exported<decltype(w->readWindowKey)>(handle, "antifleet_window_read_key");
+    w->close = exported<decltype(w->close)>(handle, "antifleet_window_close");
+    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->readWindowKey ||
+        !w->close) {
+        opening.problem = dlProblem(module, "use");
+    } else if (moduleInterface() != windowModuleInterface) {
+        opening.problem = module.string() + " belongs to another build of the program";
+    } else {
+        const std::vector<std::vector<std::uint32_t>> pixels = iconPixels();
+        std::vector<AntifleetWindowIcon> icons;
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            icons.push_back({windowIconSizes[i], pixels[i].data()});
+        char problem[512] = "";
+        w->window =
+            moduleOpen(icons.data(), static_cast<int>(icons.size()), problem, sizeof problem);
+        problem[sizeof problem - 1] = '\0';
+        if (w->window)
+            opening.presenter = std::move(w);
+        else
+            opening.problem = problem;
+    }
+    ::dlclose(handle);
+    return opening;
+}
+
+}  // namespace af

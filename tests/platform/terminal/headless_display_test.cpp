@@ -1,0 +1,74 @@
+#include "platform/terminal/headless_display.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../support/pipe.h"
+#include "base/run_end.h"
+
+namespace af {
+namespace {
+
+std::vector<Key> drain(Display& display) {
+    std::vector<Key> keys;
+    try {
+        for (int polls = 0; polls < 1000; ++polls)
+            if (auto key = display.pollKey()) keys.push_back(*key);
+        ADD_FAILURE() << "input never ended";
+    } catch (const InputEnded&) {
+    }
+    return keys;
+}
+
+TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
+    test::Pipe pipe;
+    auto display = makeHeadlessDisplay(pipe.readEnd);
+    pipe.send("abc\r\x1b[B\x1bi\x1b");
+    pipe.closeWriteEnd();
+    const std::vector<Key> expected = {Key::character('a'),
+                                       Key::character('b'),
+                                       Key::character('c'),
+                                       Key::enter,
+                                       Key::down,
+                                       Key::altI,
+                                       Key::esc};
+    EXPECT_EQ(drain(*display), expected);
+    // After the end, waiting returns at once instead of hanging.
+    display->waitForKey();
+    display->consumeKey();
+}
+
+TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
+    test::Pipe pipe;
+    auto display = makeHeadlessDisplay(pipe.readEnd);
+    pipe.send("x");
+    display->waitForKey();
+    auto key = display->pollKey();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(*key, Key::character('x'));
+    EXPECT_FALSE(display->pollKey().has_value());  // nothing more, input still open
+}
+
+TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
+    char name[] = "/tmp/antifleet-shot-XXXXXX";
+    const std::filesystem::path folder = ::mkdtemp(name);
+    {
+        test::Pipe pipe;
+        auto display = makeHeadlessDisplay(pipe.readEnd, folder);
+        display->enterGraphicsMode();
+        display->writeText("A");
+        pipe.send("\x1b[24~z\x1b[24~");
+        pipe.closeWriteEnd();
+        EXPECT_EQ(drain(*display), std::vector<Key>{Key::character('z')});
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-002.png"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace af

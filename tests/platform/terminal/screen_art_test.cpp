@@ -1,0 +1,297 @@
+// The art kept from present to present (ScreenArt) against the art worked
+// out afresh, and the art of random drawings against the art the rules gave
+// before the shortcuts: the shortcuts may change how fast the art comes,
+// never what it is.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen/graphics_display.h"
+#include "platform/terminal/cell_art.h"
+#include "screen/main_screen.h"
+
+namespace af {
+namespace {
+
+// xorshift64: the same drawings on every machine.
+struct Random {
+    std::uint64_t state;
+    std::uint64_t next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+    int in(int low, int high) {
+        return low + static_cast<int>(next() % static_cast<std::uint64_t>(high - low + 1));
+    }
+};
+
+// One drawing operation of the screen's kinds: anywhere and large, or near
+// (x, y) and small (blobs, dots, short lines, a box moved: what a key does).
+void draw(ScreenModel& s, Random& r, bool small) {
+    const int x = r.in(-10, 650);
+    const int y = r.in(-10, 490);
+    const int colour = r.in(0, 3) == 0 ? 0 : r.in(1, 15);
+    if (small) {
+        switch (r.in(0, 5)) {
+            case 0:
+                fillBox(s, x, y, x + r.in(2, 13), y + r.in(2, 13), colour);
+                break;
+            case 1:
+                fillBox(s, x, y, x + r.in(0, 12), y + r.in(0, 12), 0);
+                break;
+            case 2:
+                drawLine(s, x, y, x, y, colour);
+                break;
+            case 3: {
+                const int w = r.in(2, 8);
+                const int h = r.in(2, 8);
+                fillBox(s, x, y, x + w, y + h, 0);
+                fillBox(s, x, y + r.in(-20, 20), x + w, y + h, colour);
+                break;
+            }
+            case 4:
+                drawCircle(s, x, y, r.in(1, 5), colour);
+                fillArea(s, x, y, colour);
+                break;
+            default:
+                drawLine(s, x, y, x + r.in(-12, 12), y + r.in(-3, 3), colour);
+                break;
+        }
+        return;
+    }
+    switch (r.in(0, 7)) {
+        case 0:
+            drawLine(s, x, y, x + r.in(-80, 80), y, colour);
+            break;
+        case 1:
+            drawLine(s, x, y, x, y + r.in(-80, 80), colour);
+            break;
+        case 2:
+            drawLine(s, x, y, r.in(-10, 650), r.in(-10, 490), colour);
+            break;
+        case 3:
+            drawFrame(s, x, y, x + r.in(2, 90), y + r.in(2, 70), colour);
+            break;
+        case 4: {
+            const int w = r.in(8, 90);
+            const int h = r.in(8, 70);
+            drawFrame(s, x, y, x + w, y + h, 15);
+            drawFrame(s, x + 1, y + 1, x + w - 1, y + h - 1, 7);
+            break;
+        }
+        case 5:
+            fillBox(s, x, y, x + r.in(0, 40), y + r.in(0, 40), colour);
+            break;
+        case 6:
+            drawCircle(s, x, y, r.in(0, 10), colour);
+            break;
+        default: {
+            moveCursor(s, r.in(1, 30), r.in(1, 80));
+            setColour(s, colour);
+            std::string text;
+            for (int i = r.in(1, 6); i > 0; --i) text += static_cast<char>(r.in(32, 255));
+            writeText(s, text);
+            break;
+        }
+    }
+}
+
+std::string describe(const CellArt& art) {
+    return "U+" + std::to_string(static_cast<std::uint32_t>(art.character)) + " in " +
+           std::to_string(art.colour);
+}
+
+// Brings the kept art up to date with the screen (its dirty cells the
+// change) and checks it against the art worked out afresh.
+void expectKeptAsFresh(const ScreenModel& screen, ScreenArt& kept, const std::string& what) {
+    updateScreenArt(kept, screen, screen.dirty);
+    ScreenArt fresh;
+    updateScreenArt(fresh, screen, CellSet().set());
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column) {
+            const std::size_t i = cellIndex(row, column);
+            ASSERT_EQ(kept.art[i], fresh.art[i])
+                << what << ": row " << row << ", column " << column << ": kept "
+                << describe(kept.art[i]) << ", afresh " << describe(fresh.art[i]);
+        }
+}
+
+// Checks the kept art at every present, with the display's own dirty cells.
+class KeptArt final : public Presenter {
+public:
+    void present(const ScreenModel& screen) override { expectKeptAsFresh(screen, kept, when); }
+    KeyRead readKey(KeyWait) override { return {KeyReadStatus::none, {}}; }
+    void notify(std::string_view) override {}
+
+    ScreenArt kept;
+    std::string when;
+};
+
+TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(GraphicsDisplay&)> change;
+    };
+    const auto marker = [](GraphicsDisplay& d, int row, Colour colour) {
+        const int top = 118 + 16 * (row - 1);
+        d.fillBox(124, top, 129, top + 5, colour);
+    };
+    const Case cases[] = {
+        {"the marker drawn", [&](GraphicsDisplay& d) { marker(d, 1, Colour::lightGreen); }},
+        {"the marker moved down",
+         [&](GraphicsDisplay& d) {
+             marker(d, 1, Colour::black);
+             marker(d, 2, Colour::lightGreen);
+         }},
+        {"the marker moved up",
+         [&](GraphicsDisplay& d) {
+             marker(d, 2, Colour::black);
+             marker(d, 1, Colour::lightGreen);
+         }},
+        {"the marker erased", [&](GraphicsDisplay& d) { marker(d, 1, Colour::black); }},
+        {"the lamp on", [](GraphicsDisplay& d) { drawCleverLamp(d, true); }},
+        {"the lamp off", [](GraphicsDisplay& d) { drawCleverLamp(d, false); }},
+        {"a heading red",
+         [](GraphicsDisplay& d) {
+             d.moveCursor(8, 5);
+             d.setColour(Colour::red);
+             d.writeText("D");
+         }},
+        {"a digit typed",
+         [](GraphicsDisplay& d) {
+             d.moveCursor(8, 6);
+             d.setColour(Colour::white);
+             d.writeText("5");
+         }},
+        {"the marker against the frame",
+         [](GraphicsDisplay& d) { d.fillBox(121, 118, 126, 123, Colour::lightGreen); }},
+        {"a dot beside the frame",
+         [](GraphicsDisplay& d) { d.fillBox(122, 140, 122, 140, Colour::yellow); }},
+        {"a line across captions and a frame",
+         [](GraphicsDisplay& d) { d.drawLine(0, 120, 200, 120, Colour::yellow); }},
+        {"the menu panel cleared", [](GraphicsDisplay& d) { clearMenuPanel(d); }},
+        {"the menu panel back", [](GraphicsDisplay& d) { redrawMenuPanel(d, true); }},
+        {"the screen cleared", [](GraphicsDisplay& d) { d.clearScreen(); }},
+        {"the main screen again", [](GraphicsDisplay& d) { drawMainScreen(d); }},
+    };
+    auto presenter = std::make_unique<KeptArt>();
+    KeptArt& checked = *presenter;
+    GraphicsDisplay display{std::move(presenter)};
+    display.enterGraphicsMode();
+    drawMainScreen(display);
+    checked.when = "the main screen";
+    display.pollKey();
+    for (const Case& c : cases) {
+        c.change(display);
+        checked.when = c.name;
+        display.pollKey();
+    }
+}
+
+// A change that touches no pixel of a cell and joins nothing in it can still
+// decide its art: here a bundle two pixels beside cell (10, 20) decides
+// whether the line leaving the cell on the left is drawn or is only the
+// corner of the bundle above it.
+TEST(ScreenArt, KeptWhereABundleBesideDecidesACorner) {
+    ScreenModel screen;
+    for (const int x : {150, 152, 154, 156}) drawLine(screen, x, 130, x, 146, 15);
+    drawLine(screen, 150, 152, 175, 152, 15);
+    ScreenArt kept;
+    expectKeptAsFresh(screen, kept, "the corner");
+    const CellArt corner = kept.art[cellIndex(10, 20)];
+    screen.dirty.reset();
+    for (const int x : {144, 146, 148, 150}) drawLine(screen, x, 157, x, 170, 14);
+    expectKeptAsFresh(screen, kept, "the bundle beside");
+    EXPECT_NE(kept.art[cellIndex(10, 20)], corner) << "the bundle decides the corner";
+    screen.dirty.reset();
+    fillBox(screen, 144, 157, 150, 170, 0);
+    expectKeptAsFresh(screen, kept, "the bundle gone");
+    EXPECT_EQ(kept.art[cellIndex(10, 20)], corner);
+}
+
+// Random drawings, then small changes one after another: each screen's
+// kept art is its art afresh.
+TEST(ScreenArt, KeptThroughRandomChanges) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+        Random r{seed * 2654435761u + 7};
+        ScreenModel screen;
+        for (int i = r.in(5, 150); i > 0; --i) draw(screen, r, r.in(0, 2) == 0);
+        ScreenArt kept;
+        for (int step = 0; step < 25; ++step) {
+            for (int i = r.in(1, 2); i > 0; --i) draw(screen, r, r.in(0, 3) != 0);
+            expectKeptAsFresh(screen, kept,
+                              "seed " + std::to_string(seed) + ", step " + std::to_string(step));
+            screen.dirty.reset();
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+std::uint64_t artHash(const std::function<CellArt(int, int)>& artOf) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&](std::uint64_t value) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (value >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column) {
+            const CellArt art = artOf(row, column);
+            add(art.character);
+            add(art.colour);
+        }
+    return hash;
+}
+
+// The art of random drawings, hashed a screen each, as the rules gave it
+// before the art was kept: both ways of working it out (one cell on its
+// own, and a whole screen kept) still give it. After a deliberate change of
+// the rules, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
+TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
+    const std::string path = std::string(ANTIFLEET_SOURCE_DIR) +
+                             "/tests/platform/terminal/fixtures/cell_art_drawings.txt";
+    const bool rewrite = std::getenv("ANTIFLEET_WRITE_GOLDEN") != nullptr;
+    std::ifstream golden(path);
+    ASSERT_TRUE(rewrite || golden) << "no " << path;
+    std::string line;
+    std::getline(golden, line);  // what the file is
+    std::ostringstream written;
+    written << "# the art of random drawings (screen_art_test.cpp): seed, FNV-1a hash\n";
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        Random r{seed * 0x9E3779B97F4A7C15ull + 1};
+        ScreenModel screen;
+        for (int i = r.in(5, 200); i > 0; --i) draw(screen, r, r.in(0, 2) == 0);
+        ScreenArt kept;
+        updateScreenArt(kept, screen, CellSet().set());
+        const std::uint64_t whole =
+            artHash([&](int row, int column) { return kept.art[cellIndex(row, column)]; });
+        char text[64];
+        std::snprintf(text, sizeof text, "%llu %016llx", static_cast<unsigned long long>(seed),
+                      static_cast<unsigned long long>(whole));
+        written << text << '\n';
+        if (rewrite) continue;
+        std::getline(golden, line);
+        EXPECT_EQ(text, line) << "seed " << seed << ", the screen kept";
+        // One cell on its own: the first 600 cells, where most is drawn.
+        for (int row = 1; row <= 7; ++row)
+            for (int column = 1; column <= screenColumns; ++column)
+                ASSERT_EQ(cellArt(screen, row, column), kept.art[cellIndex(row, column)])
+                    << "seed " << seed << ": row " << row << ", column " << column;
+    }
+    if (rewrite) std::ofstream(path) << written.str();
+}
+
+}  // namespace
+}  // namespace af
