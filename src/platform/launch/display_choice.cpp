@@ -5,6 +5,7 @@
 #include "platform/launch/display_decision.h"
 #include "platform/launch/graphics_opening.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_encoding.h"
 #include "platform/terminal/text_console.h"
 
 namespace af {
@@ -18,7 +19,8 @@ bool set(const char* name) {
 // The display of one kind on standard input and output; none, with
 // `problem` set, when it cannot be opened.
 std::unique_ptr<Display> open(DisplayKind kind, char* const* commandLine, std::string& problem) {
-    if (kind == DisplayKind::textConsole) return std::make_unique<TextConsole>(0, 1);
+    if (kind == DisplayKind::textConsole)
+        return std::make_unique<TextConsole>(0, 1, textConsoleEncoding(localeFacts()));
     return openGraphicsDisplay(kind, commandLine, problem);
 }
 

@@ -408,7 +408,7 @@ struct PtyConsole {
     Pipe keys;
     std::optional<TextConsole> console;
 
-    explicit PtyConsole(bool keysFromTerminal) {
+    explicit PtyConsole(bool keysFromTerminal, TerminalEncoding encoding = {}) {
         winsize size{};
         size.ws_row = 24;
         size.ws_col = 40;
@@ -417,7 +417,7 @@ struct PtyConsole {
         tcgetattr(slave, &settings);
         settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         tcsetattr(slave, TCSANOW, &settings);
-        console.emplace(keysFromTerminal ? slave : keys.readEnd, slave);
+        console.emplace(keysFromTerminal ? slave : keys.readEnd, slave, encoding);
     }
     ~PtyConsole() {
         console.reset();
@@ -571,6 +571,33 @@ TEST(TextConsole, KeysFromATerminalInRawMode) {
         if (auto key = pty.console->pollKey()) keys.push_back(*key);
     EXPECT_EQ(keys, (std::vector<Key>{Key::character('a'), Key::altS}));
     EXPECT_EQ(drain(pty.master), "") << "typed keys are not echoed by the terminal";
+}
+
+// A terminal in a code page is written and read in it; a stand-in where it
+// lacks a character.
+TEST(TextConsole, TheTerminalsCodePage) {
+    struct Case {
+        TerminalEncoding encoding;
+        const char* written;  // UTF-8, written in code page 866
+        std::string bytes;
+        std::string typed;  // "Ж" in the code page
+    };
+    const Case cases[] = {
+        {{}, "Ж №═", "Ж №═", "Ж"},
+        {{CodePage::koi8r}, "Ж №═", "\xf6 N\xa0", "\xf6"},
+        {{CodePage::cp866}, "Ж №═", "\x86 \xfc\xcd", "\x86"},
+        {{CodePage::iso8859_5}, "Ж №═", "\xb6 \xf0=", "\xb6"},
+        {{CodePage::cp1251}, "Ж №═", "\xc6 \xb9=", "\xc6"},
+    };
+    for (const Case& c : cases) {
+        PtyConsole pty(true, c.encoding);
+        pty.console->writeText(cp866(c.written));
+        ASSERT_TRUE(writeAll(pty.master, c.typed));
+        std::optional<Key> key;
+        for (int polls = 0; polls < 100 && !key; ++polls) key = pty.console->pollKey();
+        EXPECT_EQ(key, Key::character(0x86)) << c.bytes;
+        EXPECT_EQ(pty.screenBytes(), c.bytes);
+    }
 }
 
 TEST(TextConsole, LoneEscapeFromATerminalIsEscOnceNothingFollows) {
