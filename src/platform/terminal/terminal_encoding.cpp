@@ -152,11 +152,13 @@ LocaleFacts localeFacts() {
             break;
         }
     }
-    // A locale object of its own: the program's locale stays "C", so that
-    // nothing else (character classes, number formats) changes with it.
-    if (const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", locale_t{})) {
-        facts.characterSet = ::nl_langinfo_l(CODESET, locale);
-        ::freelocale(locale);
+    // The program's own locale is put back at once, so that nothing else
+    // (character classes of bytes) changes with it. (newlocale would leave
+    // it alone, but glibc's leaks its search path when LOCPATH is set.)
+    const std::string own = ::setlocale(LC_CTYPE, nullptr);
+    if (::setlocale(LC_CTYPE, "") != nullptr) {
+        facts.characterSet = ::nl_langinfo(CODESET);
+        ::setlocale(LC_CTYPE, own.c_str());
     } else {
         facts.installed = false;
     }
@@ -167,8 +169,7 @@ LocaleFacts localeFacts() {
 EncodingChoice terminalViewEncoding(const LocaleFacts& facts) {
     if (facts.term == "dumb")
         return {std::nullopt,
-                std::string("the terminal is a dumb one (TERM=dumb), which cannot place "
-                            "characters; ") +
+                std::string("the terminal is dumb (TERM=dumb) and cannot place characters; ") +
                     otherDisplays};
     const std::string variable = facts.variable.empty() ? "LANG" : facts.variable;
     const std::string setting = facts.variable + "=" + facts.locale;

@@ -31,8 +31,8 @@ struct LocaleFacts {
     std::string term;          // TERM; empty when unset
 };
 
-// Reads them as setlocale(LC_CTYPE, "") would, leaving the program's own
-// locale as it is.
+// Reads them through setlocale(LC_CTYPE, ""), putting the program's own
+// locale back afterwards; not while another thread may use the locale.
 LocaleFacts localeFacts();
 
 // The encoding the terminal view writes in, or why it cannot show the screen
