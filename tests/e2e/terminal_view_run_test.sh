@@ -11,6 +11,7 @@ binary=$(realpath "$1")
 fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
 export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE  # the terminal view follows the locale: UTF-8 here
 
 work=$(mktemp -d)
 socket=tview-run-$$

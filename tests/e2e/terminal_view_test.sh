@@ -11,6 +11,7 @@ probe=${2:-$(dirname "$1")/terminal_view_probe}
 [[ -x $probe ]] || { echo "no probe at $probe" >&2; exit 1; }
 command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
 export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE  # the terminal view follows the locale: UTF-8 here
 
 socket=tview-$$
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
