@@ -1,13 +1,27 @@
 // antifleet: sizes one counter-ship for each enemy ship design.
+//
+// Two programs are built from this file. antifleet (ANTIFLEET_SCREEN_PROGRAM
+// 0) is linked for quick command-line runs and hands every run of the
+// graphics screen over to antifleet-screen (1), which opens the graphics
+// screen's displays itself.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/launch/display_choice.h"
+#include "platform/launch/display_decision.h"
+#include "platform/launch/handover.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
+
+#ifndef ANTIFLEET_SCREEN_PROGRAM
+#error "ANTIFLEET_SCREEN_PROGRAM must say which of the two programs this is"
+#endif
+#if ANTIFLEET_SCREEN_PROGRAM
+#include "platform/launch/graphics_opening.h"
+#endif
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
@@ -27,7 +41,22 @@ int main(int argc, char** argv) {
     // A word that is no name stops the run on the command line's text screen,
     // even when nothing of it was left.
     const bool interactive = words.commandLine.empty() && !words.badName;
-    af::DisplayChoice choice = af::chooseDisplay(interactive, argv);
+    const af::DisplaySituation situation = af::readDisplaySituation(interactive);
+    const af::DisplayPlan plan = af::planDisplay(situation);
+    af::DisplayChoice choice;
+    if (!plan.problem.empty()) {
+        choice.problem = plan.problem;
+    } else if (!af::needsScreenProgram(plan)) {
+        choice = af::openTextConsole(situation.outputTerminal);
+    } else {
+#if ANTIFLEET_SCREEN_PROGRAM
+        choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);
+#else
+        // antifleet-screen takes this process's place here, before anything
+        // is read, written or shown; the call returns only when it cannot.
+        choice.problem = af::handOverToScreenProgram(argv);
+#endif
+    }
     if (!choice.display) {
         std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
         return 2;

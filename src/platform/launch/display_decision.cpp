@@ -27,6 +27,12 @@ DisplayPlan planDisplay(const DisplaySituation& situation) {
     return plan;
 }
 
+bool needsScreenProgram(const DisplayPlan& plan) {
+    for (const DisplayKind kind : plan.tries)
+        if (kind != DisplayKind::textConsole) return true;
+    return false;
+}
+
 bool seenOn(DisplayKind kind, bool outputTerminal) {
     switch (kind) {
         case DisplayKind::headless:
