@@ -12,6 +12,7 @@
 #include "platform/launch/display_choice.h"
 #include "platform/launch/display_decision.h"
 #include "platform/launch/handover.h"
+#include "platform/launch/standard_files.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
@@ -24,6 +25,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    af::openClosedStandardFiles();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         const std::string_view usage = af::usageText();
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -63,12 +65,18 @@ int main(int argc, char** argv) {
     }
     af::Program program;
     std::string fatalMessage;
-    const int status =
-        af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
+    int status = af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
     choice.display.reset();
     // Nobody saw the screen of a headless run, nor that of a command-line run
     // whose output goes to a file or a pipe: its failure goes to stderr.
     if (status != 0 && !choice.shown && !fatalMessage.empty())
         std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
+    // A failed save was only a message on the screen, and the editor went on:
+    // where nobody saw it, it is told as a failed result is.
+    if (!choice.shown && !program.failedSaves.empty()) {
+        for (const std::string& failure : program.failedSaves)
+            std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }
