@@ -11,6 +11,7 @@
 
 #include "platform/launch/display_choice.h"
 #include "platform/launch/display_decision.h"
+#include "platform/launch/graphics_opening.h"
 #include "platform/launch/handover.h"
 #include "platform/launch/standard_files.h"
 #include "shell/command_line.h"
@@ -19,9 +20,6 @@
 
 #ifndef ANTIFLEET_SCREEN_PROGRAM
 #error "ANTIFLEET_SCREEN_PROGRAM must say which of the two programs this is"
-#endif
-#if ANTIFLEET_SCREEN_PROGRAM
-#include "platform/launch/graphics_opening.h"
 #endif
 
 int main(int argc, char** argv) {
