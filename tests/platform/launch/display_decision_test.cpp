@@ -53,6 +53,11 @@ TEST(DisplayDecision, WhatEachSituationTries) {
     }
     EXPECT_EQ(planDisplay({true, "vga", false, false, false}).problem,
               "ANTIFLEET_DISPLAY must be window, terminal or none, not \"vga\"");
+    // A value that would act on the terminal that shows the message is
+    // shown escaped.
+    EXPECT_EQ(planDisplay({true, "\x1b]0;T\a\\\"\xd0\xbe", false, false, false}).problem,
+              "ANTIFLEET_DISPLAY must be window, terminal or none, not "
+              "\"\\x1B]0;T\\x07\\x5C\\x22\\xD0\\xBE\"");
 }
 
 TEST(DisplayDecision, WhatIsSeen) {
