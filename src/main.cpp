@@ -24,6 +24,12 @@
 
 int main(int argc, char** argv) {
     af::openClosedStandardFiles();
+#if ANTIFLEET_SCREEN_PROGRAM
+    if (const auto refusal = af::handOverRefusal()) {
+        std::fprintf(stderr, "antifleet: %s\n", refusal->c_str());
+        return 2;
+    }
+#endif
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         const std::string_view usage = af::usageText();
         std::fwrite(usage.data(), 1, usage.size(), stdout);

@@ -68,6 +68,26 @@ expect_refused missing "$looked/missing/antifleet-screen $work/"
 expect_refused not_executable "$looked/not_executable/antifleet-screen (not executable) $work/"
 expect_refused copy "$work/copy/antifleet-screen is this program, not the one of the graphics screen"
 
+# A screen program of another version, found where antifleet looks for it,
+# refuses the run; one started by hand runs as usual.
+mkdir other
+cp "$bin" other/antifleet
+printf '#!/bin/sh\necho "handed over by $ANTIFLEET_HANDOVER_VERSION"\n' >other/antifleet-screen
+chmod +x other/antifleet-screen
+status=0
+ANTIFLEET_DISPLAY=none other/antifleet </dev/null >out 2>&1 || status=$?
+expect_status 0 out
+grep -qx "handed over by $("$bin" --version | cut -d' ' -f2)" out ||
+    { cat out >&2; fail "antifleet did not hand its version over"; }
+status=0
+ANTIFLEET_HANDOVER_VERSION=0.1 ANTIFLEET_DISPLAY=none timeout 10 "$screen" </dev/null >out 2>err || status=$?
+expect_status 2 err
+expect_text err "antifleet: $(realpath "$screen") is of version"
+expect_text err "not of the antifleet 0.1 that handed the run over"
+status=0
+printf '\x1bq' | ANTIFLEET_DISPLAY=none timeout 10 "$screen" >out 2>err || status=$?
+expect_status 0 err
+
 # Without the screen program beside it, antifleet still does command-line runs.
 cd missing
 cp "$fixtures/example.flt" EXAMPLE.FLT

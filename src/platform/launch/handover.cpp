@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -33,8 +34,23 @@ std::string handOverToScreenProgram(char* const* commandLine) {
         return program.string() + " is this program, not the one of the graphics screen";
     if (commandLine == nullptr || commandLine[0] == nullptr)
         return "no command line to start " + program.string() + " with";
+    ::setenv(handOverVersionVariable, ANTIFLEET_VERSION, 1);
     ::execv(program.c_str(), commandLine);
+    ::unsetenv(handOverVersionVariable);
     return "cannot start " + program.string() + ": " + std::strerror(errno);
+}
+
+std::optional<std::string> handOverRefusal() {
+    const char* handing = std::getenv(handOverVersionVariable);
+    if (handing == nullptr) return std::nullopt;
+    const std::string version = handing;
+    ::unsetenv(handOverVersionVariable);
+    if (version == ANTIFLEET_VERSION) return std::nullopt;
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return (error ? std::string(screenProgramFile) : self.string()) + " is of version " +
+           ANTIFLEET_VERSION + ", not of the antifleet " + version +
+           " that handed the run over; install the two from one build";
 }
 
 }  // namespace af

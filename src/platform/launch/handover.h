@@ -8,6 +8,7 @@
 // that takes this process's place starts from the same command line and
 // environment with nothing read, written or shown.
 
+#include <optional>
 #include <string>
 
 namespace af {
@@ -21,6 +22,18 @@ inline constexpr char screenProgramFile[] = "antifleet-screen";
 // why: the program is missing or not executable in every place looked at
 // (each named), it is this very program (a copy in its place would hand
 // over to itself for ever), or it cannot be started.
+//
+// The program started is told the version of the one that hands over (in
+// the environment variable handOverVersionVariable), so that a screen
+// program of another build, found beside a link or in the install folder,
+// refuses the run instead of running it as another version would.
 [[nodiscard]] std::string handOverToScreenProgram(char* const* commandLine);
+
+inline constexpr char handOverVersionVariable[] = "ANTIFLEET_HANDOVER_VERSION";
+
+// In antifleet-screen, first in main: why this program refuses a run handed
+// over by an antifleet of another version (naming both and this program's
+// file), or nothing. Taken out of the environment either way.
+std::optional<std::string> handOverRefusal();
 
 }  // namespace af
