@@ -36,7 +36,6 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 
     static constexpr Key character(std::uint8_t c) { return Key{c, Scan::none}; }
-    static constexpr Key extendedKey(Scan s) { return Key{0, s}; }
 
     static const Key backspace, tab, enter, esc;
     static const Key up, down, pgUp, pgDn, altQ, altI, altA, altS, altH, f12;
