@@ -13,8 +13,4 @@ namespace af {
 // behind then.
 void replaceFile(const std::string& path, std::string_view bytes);
 
-// The whole content of a file; throws FatalError with the player-facing
-// message when it cannot be read.
-std::string readWholeFile(const std::string& path);
-
 }  // namespace af
