@@ -110,6 +110,12 @@ std::string numberToText(float x) {
     return out;
 }
 
+std::string numberToBareText(float x) {
+    std::string text = numberToText(x);
+    if (text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
 std::string formatNumber(float x) {
     return numberToText(x) + ' ';
 }

@@ -18,6 +18,11 @@ namespace af {
 // space. Infinities and NaN give " inf", "-inf" and " nan".
 std::string numberToText(float x);
 
+// numberToText without the blank that stands for a plus sign ("5", "-2.5"):
+// the form of a number in the fleet file, the editor's cells and a ship's
+// number.
+std::string numberToBareText(float x);
+
 // numberToText and one space: the form of a number written on its own.
 std::string formatNumber(float x);
 

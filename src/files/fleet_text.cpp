@@ -93,12 +93,6 @@ void recordCharacter(FleetTextReader& reader, char c) {
     }
 }
 
-std::string valueText(float value) {
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
-}
-
 // A blank would split the name, "*" would end the record and Ctrl-Z the
 // file; CR and LF are dropped by the reader.
 std::string nameText(const std::string& name) {
@@ -173,7 +167,7 @@ std::string fleetFileText(const TechLevels& own, const EnemyFleet& fleet) {
     std::string text = "Your tech\r\n";
     for (int order = 1; order <= 4; ++order) {
         if (order > 1) text += ' ';
-        text += valueText(techLevel(own, order));
+        text += numberToBareText(techLevel(own, order));
     }
     text += "*\r\nEnemy fleet\r\n";
     for (const EnemyShip& ship : fleet.rows) {
@@ -181,7 +175,7 @@ std::string fleetFileText(const TechLevels& own, const EnemyFleet& fleet) {
         text += nameText(ship.name);
         for (int c = 1; c <= enemyColumns; ++c) {
             text += ' ';
-            text += valueText(column(ship, c));
+            text += numberToBareText(column(ship, c));
         }
         text += "*\r\n";
     }
