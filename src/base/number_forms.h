@@ -40,10 +40,11 @@ struct NumberScan {
     std::size_t end = 0;  // index of the first character not taken
 };
 
-// Leading spaces, tabs and line feeds skipped; then sign, digits, point,
-// digits, exponent (E or D, either case), with spaces, tabs, CR and LF inside
-// skipped as if absent; or &H hexadecimal, &O or & octal whole numbers. The
-// first character that cannot continue the number ends it.
+// The number as base/number_reading.h reads it: leading spaces, tabs and line
+// feeds skipped; then sign, digits, point, digits, exponent (E or D, either
+// case), with spaces, tabs, CR and LF inside skipped as if absent; or &H
+// hexadecimal, &O or & octal whole numbers. The first character that cannot
+// continue the number ends it.
 NumberScan scanNumber(std::string_view text);
 
 // The value of scanNumber; a text without a number gives 0.

@@ -15,12 +15,9 @@ bool lineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-float fieldValue(std::string_view field) {
-    return parseSingle(field);
-}
-
-float valueOf(const NumberField& field) {
-    return fieldValue(boundedText(field));
+// As a prompt or the editor stores a number: the single nearest its double.
+float valueOf(const NumberReading& field) {
+    return toSingle(numberValue(field));
 }
 
 // Tech fields: each blank starts the next field and is its first character,
@@ -43,7 +40,7 @@ void techCharacter(FleetTextReader& reader, char c) {
         endTechField(reader);
         if (reader.field < 4) ++reader.field;
     }
-    if (reader.field < 4) addCharacter(reader.value, c);
+    if (reader.field < 4) readCharacter(reader.value, c);
 }
 
 void startRecord(FleetTextReader& reader) {
@@ -89,7 +86,7 @@ void recordCharacter(FleetTextReader& reader, char c) {
     } else if (reader.field == 0) {
         if (reader.ship.name.size() < nameLimit) reader.ship.name += c;
     } else if (reader.field <= enemyColumns) {
-        addCharacter(reader.value, c);
+        readCharacter(reader.value, c);
     }
 }
 
@@ -110,10 +107,6 @@ bool holdsAnything(const EnemyShip& ship) {
 }
 
 }  // namespace
-
-float fleetFieldValue(std::string_view text) {
-    return fieldValue(text);
-}
 
 bool feedFleetText(FleetTextReader& reader, std::string_view bytes) {
     using Stage = FleetTextReader::Stage;
