@@ -172,7 +172,8 @@ std::deque<Key> sessionKeys() {
 std::string sessionBytes(ColourDepth colours) {
     Pty pty;
     {
-        PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours, {});
+        PresenterOpening opening =
+            openTerminalView(pty.slave, pty.slave, colours, TerminalEncoding{});
         EXPECT_TRUE(opening.presenter) << opening.problem;
         if (!opening.presenter) return {};
         GraphicsDisplay display(std::make_unique<Typist>(*opening.presenter, sessionKeys()));

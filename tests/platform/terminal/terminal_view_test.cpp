@@ -306,7 +306,8 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
 TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    const PresenterOpening opening = openTerminalView(fds[0], fds[1], ColourDepth::ansi16, {});
+    const PresenterOpening opening =
+        openTerminalView(fds[0], fds[1], ColourDepth::ansi16, TerminalEncoding{});
     EXPECT_FALSE(opening.presenter);
     EXPECT_FALSE(opening.problem.empty());
     close(fds[0]);
