@@ -23,7 +23,9 @@ std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
             problem = "the text console is no graphics display";
             return nullptr;
         case DisplayKind::headless:
-            return makeHeadlessDisplay(0);
+            // Keys typed on a terminal are in its encoding; the text
+            // console's choice, since nothing is written there.
+            return makeHeadlessDisplay(0, ".", textConsoleEncoding(localeFacts()));
         case DisplayKind::terminalView: {
             // A terminal whose encoding is unknown would show the Cyrillic
             // texts as garbage and lose typed letters: the run is refused.

@@ -1,6 +1,7 @@
 #include "platform/terminal/headless_display.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "../../support/pipe.h"
 #include "base/run_end.h"
+#include "base/write_all.h"
 
 namespace af {
 namespace {
@@ -40,6 +42,26 @@ TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
     // After the end, waiting returns at once instead of hanging.
     display->waitForKey();
     display->consumeKey();
+}
+
+TEST(HeadlessDisplay, KeysTypedOnATerminalAreInItsEncoding) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    {
+        auto display = makeHeadlessDisplay(slave, ".", TerminalEncoding{CodePage::koi8r});
+        // Ж И in KOI8-R, and an x that ends the reading whatever came before.
+        ASSERT_TRUE(writeAll(master, "\xf6\xe9x"));
+        std::vector<Key> keys;
+        while (keys.empty() || keys.back() != Key::character('x')) {
+            display->waitForKey();
+            if (auto key = display->pollKey()) keys.push_back(*key);
+        }
+        EXPECT_EQ(keys, (std::vector<Key>{Key::character(0x86), Key::character(0x88),
+                                          Key::character('x')}));
+    }
+    close(master);
+    close(slave);
 }
 
 TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
