@@ -7,7 +7,7 @@
 #   terminal_view_koi8_test.sh BUILD/antifleet
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-command -v tmux >/dev/null || skip "tmux is not installed"
+use_tmux
 command -v luit >/dev/null || skip "luit is not installed"
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE
@@ -18,28 +18,15 @@ localedef -i ru_RU -f KOI8-R locales/ru_RU.KOI8-R 2>/dev/null || true
 [ "$(LOCPATH=locales LANG=ru_RU.KOI8-R locale charmap 2>/dev/null)" = KOI8-R ] ||
     skip "no KOI8-R locale can be made here (localedef or the locales sources are missing)"
 
-socket=tview-koi8-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanups+=("tmux -L '$socket' kill-server 2>/dev/null")
-trace() { tm capture-pane -p -t run >&2 2>/dev/null || true; }
-
-wait_for() {  # TEXT
-    local _
-    for _ in $(seq 100); do
-        tm capture-pane -p -t run | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    trace
-    return 1
-}
-keys() { tm send-keys -t run "$@"; sleep 0.05; }
+pane=run
+keys() { tm send-keys -t "$pane" "$@"; sleep 0.05; }
 
 cat >run.sh <<RUN
 LOCPATH='$work/locales' LANG=ru_RU.KOI8-R ANTIFLEET_DISPLAY=terminal '$bin'
 echo "ended: \$?"
 sleep 600
 RUN
-tm new-session -d -s run -x 100 -y 35 -c "$work" "luit -encoding KOI8-R -- sh run.sh"
+tm new-session -d -s "$pane" -x 100 -y 35 -c "$work" "luit -encoding KOI8-R -- sh run.sh"
 wait_for "Ваши техи" || fail "the main screen's Cyrillic did not show"
 wait_for "╔╩Ваши техи╣" || fail "no frames"
 
@@ -51,8 +38,7 @@ keys M-s
 wait_for "Save file as" || fail "Alt+S asked for no file name"
 keys -l FLEET
 keys Enter
-for _ in $(seq 100); do [ -s FLEET.flt ] && break; sleep 0.1; done
-[ -s FLEET.flt ] || { trace; fail "FLEET.flt was not written"; }
+wait_until test -s FLEET.flt || fail "FLEET.flt was not written"
 LC_ALL=C grep -qF "$(printf '\x8a\xe0\xa5\xa9\xe1\xa5\xe0')" FLEET.flt ||
     { od -c FLEET.flt >&2; fail "the name is not stored as typed"; }
 
