@@ -41,6 +41,61 @@ constexpr SequenceKey ss3Keys[] = {
     {"", 'B', Key::down},
 };
 
+// The kitty keyboard protocol's own codes for keys without a character that
+// the program reads: the keypad's (sent apart from the main keys').
+struct ProtocolKey {
+    unsigned code;
+    Key key;
+};
+constexpr ProtocolKey protocolKeys[] = {
+    {27, Key::esc},
+    {13, Key::enter},
+    {9, Key::tab},
+    {127, Key::backspace},
+    {57399, Key::character('0')},
+    {57400, Key::character('1')},
+    {57401, Key::character('2')},
+    {57402, Key::character('3')},
+    {57403, Key::character('4')},
+    {57404, Key::character('5')},
+    {57405, Key::character('6')},
+    {57406, Key::character('7')},
+    {57407, Key::character('8')},
+    {57408, Key::character('9')},
+    {57409, Key::character('.')},
+    {57410, Key::character('/')},
+    {57411, Key::character('*')},
+    {57412, Key::character('-')},
+    {57413, Key::character('+')},
+    {57414, Key::enter},
+    {57415, Key::character('=')},
+    {57419, Key::up},
+    {57420, Key::down},
+    {57421, Key::pgUp},
+    {57422, Key::pgDn},
+};
+
+// The protocol's modifier bits (its number less one). Caps Lock and Num
+// Lock change no key here.
+constexpr unsigned shiftBit = 1;
+constexpr unsigned altBit = 2;
+constexpr unsigned ctrlBit = 4;
+constexpr unsigned lockBits = 64 | 128;
+
+// A decimal field of at most six digits at `at`, which moves past it; none
+// when there is no digit or too many.
+std::optional<unsigned> numberAt(std::string_view text, std::size_t& at) {
+    unsigned value = 0;
+    const std::size_t start = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        if (at - start == 6) return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(text[at] - '0');
+        ++at;
+    }
+    if (at == start) return std::nullopt;
+    return value;
+}
+
 bool isParameter(std::uint8_t byte) {
     return byte >= 0x30 && byte <= 0x3F;
 }
@@ -183,9 +238,77 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Key>& keys) {
     }
 }
 
-std::optional<Key> KeyDecoder::finishSequence(std::uint8_t finalByte) const {
+std::optional<TerminalSignal> KeyDecoder::takeSignal() {
+    if (signals_.empty()) return std::nullopt;
+    const TerminalSignal signal = signals_.front();
+    signals_.erase(signals_.begin());
+    return signal;
+}
+
+std::optional<Key> KeyDecoder::protocolKey(std::string_view parameters) {
+    if (!parameters.empty() && parameters[0] == '?') {
+        // The answer to the query: flags and nothing else.
+        std::size_t at = 1;
+        if (numberAt(parameters, at) && at == parameters.size() && !pasting_)
+            keyProtocolAnswered_ = true;
+        return std::nullopt;
+    }
+    // code[:alternates][;modifiers[:event]]; the rest, if any, is not asked for.
+    std::size_t at = 0;
+    const std::optional<unsigned> code = numberAt(parameters, at);
+    if (!code) return std::nullopt;
+    while (at < parameters.size() && parameters[at] == ':') {
+        ++at;
+        numberAt(parameters, at);
+    }
+    unsigned modifiers = 0;
+    if (at < parameters.size() && parameters[at] == ';') {
+        ++at;
+        const std::optional<unsigned> number = numberAt(parameters, at);
+        if (!number || *number == 0) return std::nullopt;
+        modifiers = (*number - 1) & ~lockBits;
+        // A release or repeat (only reported when asked for) is no key press.
+        if (at < parameters.size() && parameters[at] == ':') {
+            ++at;
+            const std::optional<unsigned> event = numberAt(parameters, at);
+            if (event && *event != 1) return std::nullopt;
+        }
+    }
+    if (at != parameters.size() && parameters[at] != ';') return std::nullopt;
+
+    if (modifiers == 0) {
+        for (const ProtocolKey& entry : protocolKeys)
+            if (entry.code == *code) return entry.key;
+        return std::nullopt;
+    }
+    if ((modifiers & ~(shiftBit | altBit)) == 0 && (modifiers & altBit) && *code < 0x80)
+        return altLetterKey(static_cast<char>(*code));
+    if ((modifiers & ~(shiftBit | ctrlBit)) == 0 && (modifiers & ctrlBit)) {
+        // Ctrl with a letter or one of [ \ ] ^ _ is the control byte the
+        // terminal would have sent, or the signal it would have raised.
+        std::uint8_t byte = 0;
+        if (*code >= 'a' && *code <= 'z') byte = static_cast<std::uint8_t>(*code - 'a' + 1);
+        if (*code >= '[' && *code <= '_') byte = static_cast<std::uint8_t>(*code - '@');
+        if (byte == 0 || pasting_) return std::nullopt;
+        if (byte == signalBytes_.interrupt) {
+            signals_.push_back(TerminalSignal::interrupt);
+        } else if (byte == signalBytes_.quit) {
+            signals_.push_back(TerminalSignal::quit);
+        } else if (byte == signalBytes_.suspend) {
+            signals_.push_back(TerminalSignal::suspend);
+        } else {
+            // Ctrl+[ is Esc, Ctrl+I Tab, Ctrl+M Enter, Ctrl+H Backspace.
+            return Key::character(byte);
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Key> KeyDecoder::finishSequence(std::uint8_t finalByte) {
     if (unknownSequence_) return std::nullopt;
     const std::string_view parameters(parameters_, parameterLength_);
+    if (state_ == State::csi && finalByte == 'u') return protocolKey(parameters);
     const auto lookUp = [&](const auto& table) -> std::optional<Key> {
         for (const SequenceKey& entry : table)
             if (entry.finalByte == static_cast<char>(finalByte) && entry.parameters == parameters)

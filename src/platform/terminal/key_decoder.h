@@ -19,6 +19,11 @@
 //     byte from 0x80 up                 no 8-bit meta there
 //   ESC [ 200 ~ text ESC [ 201 ~        the text as typed, but only
 //     (a bracketed paste)               characters, Enter and Tab
+//   ESC [ code ; modifiers u            as the terminal would have sent
+//     (the kitty keyboard protocol's    the key without it: Esc, Alt
+//     disambiguated keys)               letters, Ctrl letters, keypad keys
+//   ESC [ ? flags u                     no key: the terminal answered the
+//                                       query for that protocol
 // Everything else (NUL, other escape sequences whole, characters the code
 // page lacks, malformed UTF-8 as base/utf8.h has it, a byte that is no
 // character in the terminal's code page) gives no key. Inside a
@@ -50,6 +55,17 @@ enum class KeyDecoderMode : std::uint8_t {
 
 inline constexpr int escapeWait_ms = 25;
 
+// The keys a terminal's line discipline turns into signals (Ctrl+C and the
+// like). Sent in the kitty protocol they reach the program as sequences, and
+// the decoder hands them back as these signals instead of keys, so that they
+// still do what the terminal would have done. 0: no byte signals.
+struct SignalBytes {
+    std::uint8_t interrupt = 0;
+    std::uint8_t quit = 0;
+    std::uint8_t suspend = 0;
+};
+enum class TerminalSignal : std::uint8_t { interrupt, quit, suspend };
+
 class KeyDecoder {
 public:
     // Bytes from 0x80 up are read in `encoding`: UTF-8, or one byte a
@@ -75,6 +91,15 @@ public:
     // sequence or character is dropped.
     std::optional<Key> endOfInput();
 
+    // Whether the terminal answered the kitty keyboard protocol's query
+    // (ESC [ ? u) in the bytes fed so far.
+    bool keyProtocolAnswered() const { return keyProtocolAnswered_; }
+
+    // Which control bytes signal, for the protocol's Ctrl keys.
+    void setSignalBytes(SignalBytes bytes) { signalBytes_ = bytes; }
+    // A signal key decoded since the last call, oldest first.
+    std::optional<TerminalSignal> takeSignal();
+
 private:
     enum class State : std::uint8_t { ground, escape, csi, linuxFunction, ss3, utf8 };
 
@@ -83,7 +108,8 @@ private:
     void escape(std::uint8_t byte, std::vector<Key>& keys);
     void sequence(std::uint8_t byte, std::vector<Key>& keys);
     void utf8(std::uint8_t byte, std::vector<Key>& keys);
-    std::optional<Key> finishSequence(std::uint8_t finalByte) const;
+    std::optional<Key> finishSequence(std::uint8_t finalByte);
+    std::optional<Key> protocolKey(std::string_view parameters);
     void startUtf8(std::uint8_t lead, bool discard);
     void typedInCodePage(std::uint8_t byte, std::vector<Key>& keys) const;
 
@@ -95,10 +121,14 @@ private:
 
     // Parameters of the escape sequence being read. Only short ones name a
     // key; a longer one is marked as too long and still read to its end.
-    static constexpr std::size_t parameterCapacity = 4;
+    static constexpr std::size_t parameterCapacity = 16;
     char parameters_[parameterCapacity] = {};
     std::size_t parameterLength_ = 0;
     bool unknownSequence_ = false;
+
+    bool keyProtocolAnswered_ = false;
+    SignalBytes signalBytes_;
+    std::vector<TerminalSignal> signals_;
 
     Utf8Decoder utf8_;
     bool utf8Discard_ = false;  // Alt with a non-ASCII character: no key

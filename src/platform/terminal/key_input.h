@@ -38,10 +38,20 @@ public:
     bool hasKey() const { return !keys_.empty(); }
     bool ended() const { return ended_; }
 
+    // After a query for the kitty keyboard protocol: its answer, once come,
+    // is news (answerNews) until taken.
+    void awaitKeyProtocolAnswer() { awaitingAnswer_ = true; }
+    bool answerNews() const { return awaitingAnswer_ && decoder_.keyProtocolAnswered(); }
+    void takeAnswer() { awaitingAnswer_ = false; }
+
+    void setSignalBytes(SignalBytes bytes) { decoder_.setSignalBytes(bytes); }
+    std::optional<TerminalSignal> takeSignal() { return decoder_.takeSignal(); }
+
 private:
     KeyDecoder decoder_;
     std::deque<Key> keys_;
     bool ended_ = false;
+    bool awaitingAnswer_ = false;
     std::optional<Clock::time_point> escapeDeadline_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/terminal/key_reading.h"
 
+#include <signal.h>
+
 #include <array>
 #include <chrono>
 #include <string_view>
@@ -13,6 +15,13 @@ ReadStop readKeysUntil(int fd, KeyInput& input, std::optional<KeyInput::Clock::t
     using Clock = KeyInput::Clock;
     for (;;) {
         input.expire(Clock::now());
+        while (const std::optional<TerminalSignal> signal = input.takeSignal()) {
+            const int number = *signal == TerminalSignal::interrupt ? SIGINT
+                               : *signal == TerminalSignal::quit    ? SIGQUIT
+                                                                    : SIGTSTP;
+            ::kill(0, number);
+        }
+        if (input.answerNews()) return ReadStop::answer;
         if (input.hasKey()) return ReadStop::key;
         if (input.ended()) return ReadStop::ended;
 

@@ -17,10 +17,13 @@ enum class ReadStop : std::uint8_t {
     ended,     // no key will come any more
     deadline,  // the deadline passed first
     signal,    // a signal broke the wait
+    answer,    // the awaited answer to the key protocol's query came
 };
 
-// Reads `fd` into `input` until it holds a key, its input ends or `deadline`
-// passes (none: never). A deadline already past still takes the bytes that
+// Reads `fd` into `input` until it holds a key, its input ends, an awaited
+// answer comes (KeyInput::answerNews) or `deadline` passes (none: never).
+// Signal keys of the kitty protocol are sent to the process group, as the
+// terminal would have sent them. A deadline already past still takes the bytes that
 // are there without waiting. With `waitMask` the waits run under that
 // signal mask, and a readable `wakeFd` ends them as a signal (see
 // readBytes).

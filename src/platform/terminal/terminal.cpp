@@ -222,6 +222,13 @@ bool isTerminal(int fd) {
     return ::isatty(fd) == 1;
 }
 
+SignalBytes signalBytesOf(int fd) {
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0 || !(settings.c_lflag & ISIG)) return {};
+    // _POSIX_VDISABLE (0 on Linux) turns one off.
+    return {settings.c_cc[VINTR], settings.c_cc[VQUIT], settings.c_cc[VSUSP]};
+}
+
 std::optional<TerminalSize> terminalSize(int fd) {
     winsize size{};
     if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)

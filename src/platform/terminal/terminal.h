@@ -10,10 +10,15 @@
 #include <string_view>
 
 #include "base/write_all.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace af {
 
 bool isTerminal(int fd);
+
+// The control bytes the terminal `fd` turns into signals; none when it
+// raises no signals or is no terminal.
+SignalBytes signalBytesOf(int fd);
 
 struct TerminalSize {
     int rows = 25;

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -29,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 // (the key decoder types what is between the marks).
 constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[?2004h";
 constexpr std::string_view leaveSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// The kitty keyboard protocol: asked for at the start; pushed with
+// "disambiguate escape codes" only when the terminal answers, popped again.
+constexpr std::string_view queryKeyProtocol = "\x1b[?u";
+constexpr std::string_view pushDisambiguated = "\x1b[>1u";
+constexpr std::string_view popKeyProtocol = "\x1b[<u";
 
 // VGA colour numbers 0-7 to ANSI colour numbers: VGA counts blue as 1 and
 // red as 4, ANSI the other way round. 8-15 are the bright ones alike.
@@ -317,13 +323,34 @@ void showNotice(TerminalView& v, std::string_view message) {
     writeAll(v.outFd, frame);
 }
 
+// The terminal speaks the kitty keyboard protocol: from now on it sends Esc
+// and the Alt keys as sequences of their own, so a lone ESC waits for
+// nothing. Its modes are stacked per screen, so it is popped on the
+// alternate screen before leaving it (at the end and at a stop) and pushed
+// again after coming back.
+void pushKeyProtocol(TerminalView& v) {
+    v.input.takeAnswer();
+    v.input.setSignalBytes(signalBytesOf(v.inFd));
+    v.modes.setLeaveSequence(v.outFd, std::string(popKeyProtocol) + std::string(leaveSequence));
+    v.modes.setReenterSequence(std::string(enterSequence) + std::string(pushDisambiguated));
+    writeAll(v.outFd, pushDisambiguated);
+}
+
+ReadStop readViewKeys(TerminalView& v) {
+    for (;;) {
+        const ReadStop stop =
+            readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd());
+        if (stop != ReadStop::answer) return stop;
+        pushKeyProtocol(v);
+    }
+}
+
 KeyRead readViewKey(TerminalView& v, KeyWait wait) {
     // A notice taken away by a key that changed nothing on the screen.
     if (wait == KeyWait::forKey && v.noticeStale) showNotice(v, {});
     if (wait == KeyWait::none) {
         v.input.expire(Clock::now());
-    } else if (readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd()) ==
-               ReadStop::signal) {
+    } else if (readViewKeys(v) == ReadStop::signal) {
         // Only while waiting here may SIGWINCH come through, so a resize
         // while the program works is seen at the latest when it next waits;
         // a resume after a stop wakes it too, for the whole screen.
@@ -389,7 +416,12 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
     v.waitMask = v.previousMask;
     sigdelset(&v.waitMask, SIGWINCH);
 
-    writeAll(outFd, enterSequence);
+    if (v.input.mode() == KeyDecoderMode::terminal) {
+        writeAll(outFd, std::string(enterSequence) + std::string(queryKeyProtocol));
+        v.input.awaitKeyProtocolAnswer();
+    } else {
+        writeAll(outFd, enterSequence);
+    }
     v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
     v.resizesSignalled = resizesSignalled(outFd);
     v.showing = Showing::nothing;

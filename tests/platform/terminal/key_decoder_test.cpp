@@ -289,8 +289,87 @@ TEST(KeyDecoder, Cases) {
          {"\x98\x80\x88x"},  // -, Ђ, €
          {ch('x')},
          cp1251},
+        // The kitty keyboard protocol with its escape codes disambiguated.
+        {"protocol: Esc at once, no deadline", terminal, {"\x1b[27u"}, {Key::esc}},
+        {"protocol: Esc with the locks on",
+         terminal,
+         {"\x1b[27;65u\x1b[27;129u"},
+         {Key::esc, Key::esc}},
+        {"protocol: Shift+Esc is no Esc", terminal, {"\x1b[27;2ux"}, {ch('x')}},
+        {"protocol: Alt letters, either case",
+         terminal,
+         {"\x1b[104;3u\x1b[105;3u\x1b[113;4u\x1b[97;3u\x1b[115;3u"},
+         {Key::altH, Key::altI, Key::altQ, Key::altA, Key::altS}},
+        {"protocol: other Alt letter, Ctrl+Alt, Alt+Esc dropped",
+         terminal,
+         {"\x1b[120;3u\x1b[105;7u\x1b[27;3uy"},
+         {ch('y')}},
+        {"protocol: Ctrl letters are their control bytes",
+         terminal,
+         {"\x1b[97;5u\x1b[105;5u\x1b[109;5u\x1b[91;5u\x1b[104;5u"},
+         {ch(1), Key::tab, Key::enter, Key::esc, Key::backspace}},
+        {"protocol: Enter, Tab, Backspace by their codes",
+         terminal,
+         {"\x1b[13u\x1b[9u\x1b[127u"},
+         {Key::enter, Key::tab, Key::backspace}},
+        {"protocol: keypad keys",
+         terminal,
+         {"\x1b[57399u\x1b[57408u\x1b[57409u\x1b[57414u\x1b[57419u\x1b[57422u"},
+         {ch('0'), ch('9'), ch('.'), Key::enter, Key::up, Key::pgDn}},
+        {"protocol: split between reads", terminal, {"\x1b[10", "4;", "3u"}, {Key::altH}},
+        {"protocol: key release and repeat are no press",
+         terminal,
+         {"\x1b[27;1:3u\x1b[104;3:2u\x1b[104;3:1u"},
+         {Key::altH}},
+        {"protocol: alternate keys and text after the modifiers",
+         terminal,
+         {"\x1b[104:72;4u\x1b[104;3;104u"},
+         {Key::altH, Key::altH}},
+        {"protocol: malformed swallowed",
+         terminal,
+         {"\x1b[;3u\x1b[104;0u\x1b[1234567u\x1b[?u\x1b[?1;2uz"},
+         {ch('z')}},
+        {"protocol: the query's answer is no key", terminal, {"\x1b[?0u\x1b[?31uz"}, {ch('z')}},
+        {"protocol: nothing in a paste",
+         terminal,
+         {"\x1b[200~a\x1b[27u\x1b[104;3ub\x1b[201~"},
+         {ch('a'), ch('b')}},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, TellsTheKeyProtocolsAnswer) {
+    struct Answer {
+        std::string_view bytes;
+        bool answered;
+    };
+    const Answer answers[] = {
+        {"\x1b[?0u", true},      {"\x1b[?1u", true},           {"x\x1b[?15", false},
+        {"\x1b[?u", false},      {"\x1b[?1;2u", false},        {"\x1b[1u", false},
+        {"\x1b[?62;22c", false}, {"\x1b[200~\x1b[?1u", false},
+    };
+    for (const Answer& a : answers) {
+        KeyDecoder decoder(terminal);
+        decoder.feed(a.bytes);
+        EXPECT_EQ(decoder.keyProtocolAnswered(), a.answered)
+            << testing::PrintToString(std::string(a.bytes));
+    }
+}
+
+// Ctrl+C sent as a sequence raises what the terminal would have raised; with
+// the terminal's signals off it is the control byte.
+TEST(KeyDecoder, ProtocolSignalKeys) {
+    KeyDecoder decoder(terminal);
+    EXPECT_EQ(decoder.feed("\x1b[99;5u\x1b[122;5u"), (std::vector<Key>{ch(3), ch(0x1a)}));
+    EXPECT_FALSE(decoder.takeSignal());
+
+    decoder.setSignalBytes({3, 0x1c, 0x1a});
+    EXPECT_EQ(decoder.feed("\x1b[99;5ux\x1b[92;5u\x1b[122;5u\x1b[100;5u"),
+              (std::vector<Key>{ch('x'), ch(4)}));
+    EXPECT_EQ(decoder.takeSignal(), TerminalSignal::interrupt);
+    EXPECT_EQ(decoder.takeSignal(), TerminalSignal::quit);
+    EXPECT_EQ(decoder.takeSignal(), TerminalSignal::suspend);
+    EXPECT_FALSE(decoder.takeSignal());
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheCallersDeadline) {

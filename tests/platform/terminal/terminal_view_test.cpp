@@ -224,6 +224,43 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
     EXPECT_EQ(settingsOf(pty.slave).c_lflag, before.c_lflag);
 }
 
+// Only a terminal that answers the query gets the protocol pushed; it is
+// popped on the alternate screen, before the view leaves it.
+TEST(TerminalView, TheKittyKeyboardProtocolOnlyWhereTheTerminalAnswers) {
+    struct Case {
+        const char* name;
+        const char* answer;  // typed before the keys
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"answers", "\x1b[?0u", true},
+        {"answers with other flags set", "\x1b[?8u", true},
+        {"answers only the device attributes", "\x1b[?62;22c", false},
+        {"answers nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        PseudoTerminal pty(35, 100);
+        std::string left;
+        {
+            const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
+            const std::string entered = pty.output();
+            EXPECT_TRUE(contains(entered, "\x1b[?u")) << c.name << ": asked";
+            EXPECT_FALSE(contains(entered, "\x1b[>1u")) << c.name << ": pushed before the answer";
+            ASSERT_TRUE(pty.type(std::string(c.answer) + (c.pushed ? "\x1b[27u" : "\x1b")));
+            const KeyRead read = presenter->readKey(KeyWait::forKey);
+            EXPECT_EQ(read.status, KeyReadStatus::key) << c.name;
+            EXPECT_EQ(read.key, Key::esc) << c.name;
+            EXPECT_EQ(contains(pty.output(), "\x1b[>1u"), c.pushed) << c.name << ": pushed";
+        }
+        left = pty.output();
+        const std::size_t pop = left.find("\x1b[<u");
+        EXPECT_EQ(pop != std::string::npos, c.pushed) << c.name << ": popped";
+        if (c.pushed) {
+            EXPECT_LT(pop, left.find("\x1b[?1049l")) << c.name << ": on its screen";
+        }
+    }
+}
+
 TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
