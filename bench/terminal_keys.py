@@ -22,10 +22,23 @@ keys, one at a time, each once the frame before has arrived:
   through a work queue, both ways, so this is the program's time plus two
   of those hand-overs).
 
-With --floor, the same keys and the same tracing for a program that
-answers each key with one write of 60 bytes and does nothing else
-(bench/pty_floor.cpp): the platform's part of the figure, the read's
-wake-up and the write into the pseudo-terminal, at the same pace.
+With --floor, a program that does nothing but answer each key with one
+write (bench/pty_floor.cpp) runs beside it on a pseudo-terminal of its
+own, and gets each key right after the program did, interleaved in the
+same run: there the key's bytes are the number of bytes the program's
+frame had, and the floor answers with as many. Its figures are taken the
+same ways (under perf with frames of 60 bytes): the platform's part of
+each figure, the read's wake-up and the write into the pseudo-terminal,
+at the same pace.
+
+The keys include the help (Alt+H, PgDn, PgUp and Esc back to the editor),
+and once more on a terminal that speaks the kitty keyboard protocol: it
+answers the program's query for it and then sends Esc and Alt+H as the
+protocol's sequences, so that no lone ESC has to wait.
+
+A figure that cannot be taken (perf without access to its tracepoints,
+a program that dies) is said to be not measured, with the reason, and the
+others go on.
 
 Then the system calls the program starts in SECONDS without a key, under
 `strace -f`, for the terminal view and for the headless display
@@ -57,6 +70,16 @@ TAB = b"\t"
 ENTER = b"\r"
 BACKSPACE = b"\x7f"
 ALT_I = b"\x1bi"
+ALT_H = b"\x1bh"
+PG_DN = b"\x1b[6~"
+PG_UP = b"\x1b[5~"
+ESC = b"\x1b"
+# The same keys on a terminal with the kitty protocol's escape codes
+# disambiguated.
+KITTY_ESC = b"\x1b[27u"
+KITTY_ALT_H = b"\x1b[104;3u"
+KITTY_QUERY = b"\x1b[?u"
+KITTY_ANSWER = b"\x1b[?0u"
 
 # name: (setup keys, one round of (label, bytes, measured)). The editor
 # starts in own D; Tab five times reaches the enemy table's column D.
@@ -74,9 +97,20 @@ PLANS = {
     "table Enter": (TO_TABLE + [b"1", DOWN],
                     [("", b"1", False), ("table Enter", ENTER, True)] +
                     [("", TAB, False)] * 14 + [("", b"1", False), ("", DOWN, False)]),
+    "help": ([], [("Alt+H", ALT_H, True), ("PgDn", PG_DN, True), ("PgUp", PG_UP, True),
+                  ("Esc", ESC, True)]),
+    "help (kitty)": ([], [("Alt+H (kitty)", KITTY_ALT_H, True), ("PgDn (kitty)", PG_DN, True),
+                          ("PgUp (kitty)", PG_UP, True), ("Esc (kitty)", KITTY_ESC, True)]),
 }
+# Plans run on a terminal that answers the kitty protocol's query.
+KITTY_PLANS = {"help (kitty)"}
 ORDER = ["digit", "Backspace", "Tab", "Enter", "Alt+I", "Up", "Down", "table Tab",
-         "table Enter"]
+         "table Enter", "Alt+H", "PgDn", "PgUp", "Esc", "Alt+H (kitty)", "PgDn (kitty)",
+         "PgUp (kitty)", "Esc (kitty)"]
+
+
+class NotMeasured(Exception):
+    """A figure that could not be taken; the message says why."""
 
 
 def read_for(master, seconds, first=False):
@@ -100,12 +134,22 @@ def read_for(master, seconds, first=False):
                 return data
 
 
-def quiet(master, spell=0.05, limit=5.0):
-    """Reads until nothing came for `spell` seconds."""
+def quiet(master, spell=0.05, limit=5.0, answer_query=False):
+    """Reads until nothing came for `spell` seconds: (the bytes, when the
+    last of them came). With answer_query the kitty protocol's query is
+    answered as such a terminal would."""
     end = time.monotonic() + limit
+    data = b""
+    last = time.monotonic()
     while time.monotonic() < end:
-        if not read_for(master, spell):
-            return
+        chunk = read_for(master, spell)
+        if not chunk:
+            break
+        last = time.monotonic()
+        if answer_query and KITTY_QUERY in (data[-8:] + chunk):
+            os.write(master, KITTY_ANSWER)
+        data += chunk
+    return data, last
 
 
 def start(binary, display, work, trace_log=None):
@@ -149,20 +193,32 @@ def keys_of(plan, rounds):
     return keys
 
 
-def press(master, keys):
-    """Presses the keys one at a time; (label, seconds to the first bytes
-    of its frame) for the measured ones."""
+def press_one(master, key, label):
+    """Writes one key and reads its frame: (seconds from the write to the
+    last byte of the frame, the frame's size in bytes)."""
+    sent = time.monotonic()
+    os.write(master, key)
+    got = read_for(master, 2.0, first=True)
+    if not got:
+        raise NotMeasured(f"no frame after {label}")
+    arrived = time.monotonic()
+    rest, last = quiet(master)
+    return (last if rest else arrived) - sent, len(got) + len(rest)
+
+
+def press(master, keys, floor=None):
+    """Presses the keys one at a time; (label, seconds to the last byte of
+    its frame, the floor's seconds or None) for the measured ones. With
+    `floor` (a master) the do-nothing answerer gets each measured key right
+    after the program: the frame's size as its bytes."""
     times = []
     for label, key, measured in keys:
-        sent = time.monotonic()
-        os.write(master, key)
-        got = read_for(master, 2.0, first=True)
-        arrived = time.monotonic()
+        seconds, size = press_one(master, key, label)
         if measured:
-            if not got:
-                sys.exit(f"no frame after {label}")
-            times.append((label, arrived - sent))
-        quiet(master)
+            floor_seconds = None
+            if floor is not None:
+                floor_seconds, _ = press_one(floor, str(size).encode(), label + " (floor)")
+            times.append((label, seconds, floor_seconds, size))
     return times
 
 
@@ -174,8 +230,12 @@ EVENT_LINE = re.compile(r"^\s*(\d+)\s+(\d+\.\d+):\s+syscalls:sys_(enter|exit)_(\
 def traced_calls(data_file):
     """(call, fd, result, end in seconds) of each read and write that
     `perf record` saw, in their order."""
+    if not os.path.exists(data_file):
+        raise NotMeasured("perf record wrote nothing")
     script = subprocess.run(["perf", "script", "-i", data_file, "--ns", "-F", "tid,time,event,trace"],
-                            capture_output=True, text=True, errors="replace", check=True)
+                            capture_output=True, text=True, errors="replace")
+    if script.returncode != 0:
+        raise NotMeasured("perf script failed: " + (script.stderr.strip().splitlines() or ["?"])[-1])
     calls = []
     fds = {}
     for line in script.stdout.splitlines():
@@ -184,8 +244,10 @@ def traced_calls(data_file):
             continue
         tid, when, side, call, args = m.groups()
         if side == "enter":
-            fd = re.search(r"fd: (0x[0-9a-f]+)", args)
-            fds[tid] = int(fd.group(1), 16) if fd else None
+            # Parsed ("fd: 0x00000001"), or raw where perf cannot parse the
+            # event's format ("[FAILED TO PARSE] ... fd=1").
+            fd = re.search(r"fd: (0x[0-9a-f]+)|fd=(\d+)", args)
+            fds[tid] = (int(fd.group(1), 16) if fd.group(1) else int(fd.group(2))) if fd else None
             continue
         result = int(args.split()[0], 16)
         if result >= 1 << 63:
@@ -199,8 +261,10 @@ def key_latencies(calls, keys):
     order; each key's figure runs to the end of the last write to standard
     output before the next such read."""
     reads = [i for i, c in enumerate(calls) if c[0] == "read" and c[1] == 0 and c[2] > 0]
+    if not calls:
+        raise NotMeasured("perf recorded no read or write (no access to its tracepoints?)")
     if len(reads) != len(keys):
-        sys.exit(f"perf saw {len(reads)} key reads for {len(keys)} keys")
+        raise NotMeasured(f"perf saw {len(reads)} key reads for {len(keys)} keys")
     out = []
     for n, i in enumerate(reads):
         label, _, measured = keys[n]
@@ -210,6 +274,8 @@ def key_latencies(calls, keys):
         writes = [c for c in calls[i + 1:following] if c[0] == "write" and c[1] == 1]
         if writes:
             out.append((label, writes[-1][3] - calls[i][3], len(writes)))
+    if not out and any(measured for _, _, measured in keys):
+        raise NotMeasured("perf saw no write of a frame (it could not tell the descriptors)")
     return out
 
 
@@ -272,38 +338,76 @@ def peak_memory(binary, display, work):
     return kb
 
 
-def measure(binary, work, rounds):
-    """Per key label: the traced read-to-written times, the untraced
-    sent-to-received ones and the numbers of writes a frame took."""
-    traced, untraced, writes = {}, {}, {}
-    for plan in PLANS.values():
-        keys = keys_of(plan, rounds)
-        process, master = start(binary, "terminal", work)
-        quiet(master, 0.5)
+def traced_plan(binary, work, name, keys):
+    """(label, seconds, writes) of the plan's measured keys under perf
+    record; NotMeasured when perf cannot take them."""
+    process, master = start(binary, "terminal", work)
+    try:
+        quiet(master, 0.5, answer_query=name in KITTY_PLANS)
         data = os.path.join(work, "perf.data")
+        if os.path.exists(data):
+            os.remove(data)
         # perf record keeps the events in its buffer until it stops, so the
         # tracer does not wake up between a key and its frame.
         perf = subprocess.Popen(["perf", "record", "-q", "-o", data, "-p", str(process.pid),
                                  "-e", EVENTS], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+                                stderr=subprocess.PIPE, text=True, errors="replace")
         time.sleep(1.0)  # perf attached
-        press(master, keys)
-        time.sleep(0.2)
-        perf.send_signal(signal.SIGINT)
-        perf.wait(timeout=30)
+        if perf.poll() is not None:
+            reason = (perf.stderr.read().strip().splitlines() or ["?"])[-1]
+            raise NotMeasured(f"perf record ended at once ({reason})")
+        try:
+            press(master, keys)
+        finally:
+            time.sleep(0.2)
+            perf.send_signal(signal.SIGINT)
+            perf.wait(timeout=30)
+        return key_latencies(traced_calls(data), keys)
+    finally:
         stop(process)
         os.close(master)
-        for label, seconds, count in key_latencies(traced_calls(data), keys):
-            traced.setdefault(label, []).append(seconds)
-            writes.setdefault(label, set()).add(count)
+
+
+def measure(binary, work, rounds, floor_binary=None, trace=True):
+    """Per key label: the traced read-to-written times (or why not), the
+    untraced sent-to-last-byte ones, the floor's beside them, the frames'
+    sizes and the numbers of writes a frame took."""
+    traced, untraced, floor, sizes, writes, reasons = {}, {}, {}, {}, {}, {}
+    for name, plan in PLANS.items():
+        keys = keys_of(plan, rounds)
+        labels = [label for label, _, measured in keys if measured]
+        if trace:
+            try:
+                for label, seconds, count in traced_plan(binary, work, name, keys):
+                    traced.setdefault(label, []).append(seconds)
+                    writes.setdefault(label, set()).add(count)
+            except (NotMeasured, OSError, subprocess.SubprocessError) as e:
+                for label in labels:
+                    reasons[label] = str(e)
 
         process, master = start(binary, "terminal", work)
-        quiet(master, 0.5)
-        for label, seconds in press(master, keys):
-            untraced.setdefault(label, []).append(seconds)
-        stop(process)
-        os.close(master)
-    return traced, untraced, writes
+        floor_process = floor_master = None
+        try:
+            if floor_binary:
+                floor_process, floor_master = start(floor_binary, "terminal", work)
+                quiet(floor_master, 0.5)
+            quiet(master, 0.5, answer_query=name in KITTY_PLANS)
+            for label, seconds, floor_seconds, size in press(master, keys, floor_master):
+                untraced.setdefault(label, []).append(seconds)
+                sizes.setdefault(label, []).append(size)
+                if floor_seconds is not None:
+                    floor.setdefault(label, []).append(floor_seconds)
+        except (NotMeasured, OSError) as e:
+            for label in labels:
+                reasons.setdefault(label, str(e))
+                untraced.pop(label, None)
+        finally:
+            stop(process)
+            os.close(master)
+            if floor_process:
+                stop(floor_process)
+                os.close(floor_master)
+    return traced, untraced, floor, sizes, writes, reasons
 
 
 def main():
@@ -311,44 +415,83 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--keys", type=int, default=20)
     parser.add_argument("--idle", type=float, default=3.0)
-    parser.add_argument("--floor", help="a program that answers each key with one write of 60 "
-                        "bytes (pty_floor), measured the same way")
+    parser.add_argument("--floor", help="a program that answers each key with one write "
+                        "(pty_floor), measured the same way and interleaved")
     parser.add_argument("--json", help="write the figures there too")
     a = parser.parse_args()
     binary = os.path.abspath(a.binary)
-    if not shutil.which("perf"):
-        sys.exit("perf is needed (linux-perf)")
+    floor_binary = os.path.abspath(a.floor) if a.floor else None
+    have_perf = shutil.which("perf") is not None
+    have_strace = shutil.which("strace") is not None
 
+    figures = {"keys": {}}
     with tempfile.TemporaryDirectory() as work:
-        traced, untraced, writes = measure(binary, work, a.keys)
-        floor = measure(os.path.abspath(a.floor), work, a.keys)[0] if a.floor else {}
+        traced, untraced, floor, sizes, writes, reasons = measure(
+            binary, work, a.keys, floor_binary, trace=have_perf)
+        floor_traced, floor_reasons = {}, {}
+        if floor_binary and have_perf:
+            floor_traced, _, _, _, _, floor_reasons = measure(floor_binary, work, a.keys)
 
-        figures = {"keys": {}}
-        print(f"{'key':<12} {'read to written (perf)':>24} {'sent to received':>17}"
-              f" {'writes':>7} {'floor (perf)':>13}")
+        print(f"{'key':<14} {'read to written (perf)':>24} {'sent to last byte':>18}"
+              f" {'floor':>9} {'bytes':>6} {'writes':>7} {'floor (perf)':>13}")
         for label in ORDER:
-            t = summary(traced[label])
-            u = summary(untraced[label])
-            figures["keys"][label] = {"perf": t, "no_tracer": u,
-                                      "writes": sorted(writes[label])}
-            line = (f"{label:<12} {t['median_us']:>8.0f} us (max {t['max_us']:>6.0f})"
-                    f" {u['median_us']:>13.0f} us {','.join(map(str, sorted(writes[label]))):>7}")
-            if label in floor:
-                f = summary(floor[label])
-                figures["keys"][label]["floor_perf"] = f
+            k = figures["keys"][label] = {}
+            line = f"{label:<14}"
+            if label in traced:
+                t = k["perf"] = summary(traced[label])
+                k["writes"] = sorted(writes[label])
+                line += f" {t['median_us']:>8.0f} us (max {t['max_us']:>6.0f})"
+            else:
+                k["perf_reason"] = reasons.get(label, "perf is not installed")
+                line += f" {'not measured':>24}"
+            if label in untraced:
+                u = k["no_tracer"] = summary(untraced[label])
+                k["bytes"] = statistics.median(sizes[label])
+                line += f" {u['median_us']:>15.0f} us"
+                if label in floor:
+                    f = k["floor_no_tracer"] = summary(floor[label])
+                    line += f" {f['median_us']:>6.0f} us"
+                else:
+                    line += f" {'—':>9}"
+                line += f" {k['bytes']:>6.0f}"
+            else:
+                k["no_tracer_reason"] = reasons.get(label, "?")
+                line += f" {'not measured':>18} {'—':>9} {'—':>6}"
+            line += f" {','.join(map(str, k.get('writes', []))) or '—':>7}"
+            if label in floor_traced:
+                f = k["floor_perf"] = summary(floor_traced[label])
                 line += f" {f['median_us']:>10.0f} us"
             print(line)
+        for label in ORDER:
+            k = figures["keys"][label]
+            for key in ("perf_reason", "no_tracer_reason"):
+                if key in k:
+                    print(f"{label}: not measured ({key.split('_reason')[0]}): {k[key]}")
 
         for display in ("terminal", "none"):
-            rate, counts = idle_calls(binary, display, work, a.idle)
+            if not have_strace:
+                figures["idle_" + display] = {"reason": "strace is not installed"}
+                print(f"{display} idle: not measured: strace is not installed")
+                continue
+            try:
+                rate, counts = idle_calls(binary, display, work, a.idle)
+            except (OSError, subprocess.SubprocessError) as e:
+                figures["idle_" + display] = {"reason": str(e)}
+                print(f"{display} idle: not measured: {e}")
+                continue
             figures["idle_" + display] = {"calls_per_second": rate, "calls": counts}
             calls = ", ".join(f"{k} {v}" for k, v in sorted(counts.items())) or "none"
             print(f"{display} idle: {rate:.1f} system calls a second ({calls})")
 
         for display in ("terminal", "none"):
-            kb = peak_memory(binary, display, work)
+            try:
+                kb = peak_memory(binary, display, work)
+            except (NotMeasured, OSError, subprocess.SubprocessError) as e:
+                kb = None
+                print(f"{display} peak memory: not measured: {e}")
             figures["peak_kb_" + display] = kb
-            print(f"{display} peak memory (VmHWM): {kb} kB")
+            if kb:
+                print(f"{display} peak memory (VmHWM): {kb} kB")
 
     if a.json:
         with open(a.json, "w") as f:
