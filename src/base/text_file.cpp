@@ -12,20 +12,73 @@ namespace {
 constexpr char ctrlZ = '\x1a';
 constexpr std::size_t piece = 64 * 1024;
 constexpr char32_t byteOrderMark = 0xFEFF;
+constexpr int tabWidth = 8;
 
 bool isContinuation(char c) {
     return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
 }
 
-// The text in code page 866: converted when it is UTF-8, else as it is.
-std::string shown(std::string_view bytes) {
+bool isUtf8(std::string_view bytes) {
     Utf8Check check;
     checkUtf8(check, bytes);
-    if (!isUtf8Text(check)) return std::string(bytes);
+    return isUtf8Text(check);
+}
+
+// The text in code page 866: converted when it is UTF-8, else as it is.
+std::string shown(std::string_view bytes, bool utf8) {
+    if (!utf8) return std::string(bytes);
     std::string cp866;
     Utf8ToCp866 conversion;
     convertUtf8(conversion, bytes, cp866);
     return cp866;
+}
+
+// Where the line holding the byte at `at` begins: after the last line end
+// before it, read back a piece at a time.
+std::uint64_t lineStart(const TextFile& file, std::uint64_t at) {
+    std::vector<char> buffer(piece);
+    while (at > 0) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(piece, at));
+        const std::size_t got = file.read(at - wanted, std::span(buffer.data(), wanted));
+        const std::string_view text(buffer.data(), std::min(got, wanted));
+        const std::size_t end = text.rfind('\n');
+        if (end != std::string_view::npos) return at - wanted + end + 1;
+        at -= wanted;
+    }
+    return 0;
+}
+
+// The column (from 1) that typing the file's bytes from `from` up to `to`
+// ends at, starting at column 1, as the text is typed: a cell for each
+// character but the control bytes, tabs to the next tab stop, a row full
+// at `columns`.
+int columnAfter(const TextFile& file, std::uint64_t from, std::uint64_t to, int columns,
+                bool utf8) {
+    std::vector<char> buffer(piece);
+    int column = 1;
+    const auto cell = [&] {
+        if (++column > columns) column = 1;
+    };
+    bool first = from == 0;
+    for (std::uint64_t offset = from; offset < to;) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece, to - offset));
+        const std::size_t got = file.read(offset, std::span(buffer.data(), wanted));
+        if (got == 0) break;
+        std::string_view text(buffer.data(), std::min(got, wanted));
+        offset += text.size();
+        if (first && utf8 && text.starts_with("\xef\xbb\xbf")) text.remove_prefix(3);
+        first = false;
+        for (const char c : text) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            if (byte == '\t') {
+                for (int blanks = tabWidth - (column - 1) % tabWidth; blanks > 0; --blanks) cell();
+            } else if (byte >= 0x20 && byte != 0x7F && !(utf8 && isContinuation(c))) {
+                cell();
+            }
+        }
+    }
+    return column;
 }
 
 }  // namespace
@@ -107,12 +160,13 @@ void streamText(const TextFile& file, const std::function<void(std::string_view 
     });
 }
 
-std::string textTail(const TextFile& file, int rows) {
+std::string textTail(const TextFile& file, int rows, int columns) {
     const std::uint64_t reach = std::min<std::uint64_t>(file.size, tailLimit);
+    const std::uint64_t tailStart = file.size - reach;
     // What a file that shrank since it was opened no longer holds reads as
     // NUL, which shows as nothing.
     std::string tail(static_cast<std::size_t>(reach), '\0');
-    file.read(file.size - reach, std::span(tail.data(), tail.size()));
+    file.read(tailStart, std::span(tail.data(), tail.size()));
 
     const std::size_t end = std::min(tail.find(ctrlZ), tail.size());
     // After the rows-th line end from the end of the text, rows - 1 line ends
@@ -120,19 +174,21 @@ std::string textTail(const TextFile& file, int rows) {
     const std::size_t lineEnds = static_cast<std::size_t>(std::max(rows, 1));
     std::size_t found = 0;
     for (std::size_t at = end; at > 0; --at)
-        if (tail[at - 1] == '\n' && ++found == lineEnds)
-            return shown(std::string_view(tail).substr(at, end - at));
+        if (tail[at - 1] == '\n' && ++found == lineEnds) {
+            const std::string_view text = std::string_view(tail).substr(at, end - at);
+            return shown(text, isUtf8(text));
+        }
 
     std::string_view text = std::string_view(tail).substr(0, end);
-    if (reach < file.size) {
-        // Cut inside a character, its last bytes are no character of their own.
-        std::size_t skip = 0;
-        while (skip < 3 && skip < text.size() && isContinuation(text[skip])) ++skip;
-        Utf8Check check;
-        checkUtf8(check, text.substr(skip));
-        if (isUtf8Text(check)) text.remove_prefix(skip);
-    }
-    return shown(text);
+    if (tailStart == 0) return shown(text, isUtf8(text));
+    // Cut inside a character, its last bytes are no character of their own.
+    std::size_t skip = 0;
+    while (skip < 3 && skip < text.size() && isContinuation(text[skip])) ++skip;
+    const bool utf8 = isUtf8(text.substr(skip));
+    if (utf8) text.remove_prefix(skip);
+    const std::uint64_t cut = tailStart + (utf8 ? skip : 0);
+    const int column = columnAfter(file, lineStart(file, cut), cut, std::max(columns, 1), utf8);
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + shown(text, utf8);
 }
 
 }  // namespace af

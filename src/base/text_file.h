@@ -50,12 +50,15 @@ void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp
 void streamText(const TextFile& file, const std::function<void(std::string_view cp866)>& show);
 
 // The end of the text in code page 866, from the start of a line: enough
-// lines that, typed on a screen of `rows` rows, they fill all of it, so that
-// the screen ends as it would with the whole text typed. Only the file's
-// last tailLimit bytes are read, so a bigger file differs in two ways: a
-// Ctrl-Z before them is not seen, and when they hold fewer lines than the
-// screen, they show as though a line began where they begin.
+// lines that, typed on a screen of `rows` rows and `columns` columns (a tab
+// stop every 8), they fill all of it, so that the screen ends as it would
+// with the whole text typed. Only the file's last tailLimit bytes are
+// taken, so a bigger file differs in two ways: a Ctrl-Z before them is not
+// seen, and when they hold fewer lines than the screen, the line they begin
+// inside starts with blanks for its part before them, so that its rows
+// break where they would (the file is read back to that line's start to
+// count them, a piece at a time).
 inline constexpr std::size_t tailLimit = 256 * 1024;
-std::string textTail(const TextFile& file, int rows);
+std::string textTail(const TextFile& file, int rows, int columns = 80);
 
 }  // namespace af

@@ -44,17 +44,48 @@ TEST(TextFile, TheTailFillsTheScreen) {
     for (const Case& c : cases) EXPECT_EQ(textTail(textFileOf(c.file), 3), c.tail) << c.name;
 }
 
-// Beyond tailLimit nothing is read: a line that starts before shows from
-// there, and a character cut there is left out.
+// Beyond tailLimit only the line the tail begins inside is read, to count
+// the cells of its part before: blanks stand for them, so its rows break
+// where they would. A character cut there is left out.
 TEST(TextFile, TheTailOfABigFile) {
-    const std::string line(tailLimit + 100, 'x');
-    EXPECT_EQ(textTail(textFileOf(line + "\nlast"), 30),
-              std::string(tailLimit - 5, 'x') + "\nlast");
+    struct Case {
+        const char* name;
+        std::string before;  // the part of the long line before the tail
+        int columns;
+        std::size_t blanks;
+    };
+    const Case cases[] = {
+        {"x's", std::string(105, 'x'), 80, 25},
+        {"a whole number of rows", std::string(160, 'x'), 80, 0},
+        {"on a wider screen", std::string(105, 'x'), 100, 5},
+        {"a line end long before", "a\n" + std::string(105, 'x'), 80, 25},
+        {"tabs to their stops", "\txx\t" + std::string(70, 'x') + "\t", 80, 8},
+        {"control bytes take no cell", std::string(10, 'x') + "\r\x01", 80, 10},
+        {"over several of the pieces read",
+         std::string(300'000, 'x') + "\n" + std::string(200'001, 'x'), 80, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string file = c.before + std::string(tailLimit - 5, 'x') + "\nlast";
+        EXPECT_EQ(textTail(textFileOf(file), 30, c.columns),
+                  std::string(c.blanks, ' ') + std::string(tailLimit - 5, 'x') + "\nlast")
+            << c.name;
+    }
+
+    // The row a line longer than the tail ends with is as long as with the
+    // whole line typed.
+    const std::string xs = std::string(300'001, 'x') + "\nthe end";
+    const std::string tail = textTail(textFileOf(xs), 25, 80);
+    EXPECT_EQ(tail.find('\n') % 80, 300'001u % 80);
 
     std::string frames;  // 3 bytes each, so the cut falls inside one
     while (frames.size() < tailLimit + 10) frames += "═";
     ASSERT_NE((frames.size() - tailLimit) % 3, 0u);
-    EXPECT_EQ(textTail(textFileOf(frames), 30), std::string(tailLimit / 3, '\xcd'));
+    const std::size_t before = (frames.size() - tailLimit) / 3 + 1;  // the cut one too
+    EXPECT_EQ(textTail(textFileOf(frames), 30),
+              std::string(before % 80, ' ') + std::string(tailLimit / 3, '\xcd'));
+    const std::string cyrillic = "Я" + frames;
+    EXPECT_EQ(textTail(textFileOf(cyrillic), 30),
+              std::string((before + 1) % 80, ' ') + std::string(tailLimit / 3, '\xcd'));
 }
 
 TEST(TextFile, AStreamIsTheWholeText) {

@@ -116,7 +116,7 @@ void TextConsole::showText(const TextFile& file) {
     if (transcript_)
         streamText(file, [this](std::string_view text) { typeText(text); });
     else
-        typeText(textTail(file, size_.rows));
+        typeText(textTail(file, size_.rows, size_.columns));
 }
 
 void TextConsole::typeText(std::string_view bytes) {
