@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "base/utf8.h"
 
@@ -155,6 +156,30 @@ constexpr std::array<std::uint8_t, 0x10000> upperHalfBytes = [] {
     return bytes;
 }();
 
+// The UTF-8 form of each byte (1 to 3 bytes, in their order, and a fourth
+// to store four at once), so that a text is converted by table.
+struct Utf8Form {
+    std::array<char, 4> bytes;
+    std::size_t size;
+};
+constexpr std::array<Utf8Form, 256> utf8Forms = [] {
+    std::array<Utf8Form, 256> forms{};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : upperHalf[b - 0x80];
+        const auto byte = [](char32_t v) { return static_cast<char>(v); };
+        if (c < 0x80) {
+            forms[b] = {{byte(c), 0, 0, 0}, 1};
+        } else if (c < 0x800) {
+            forms[b] = {{byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F)), 0, 0}, 2};
+        } else {
+            forms[b] = {{byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)),
+                         byte(0x80 | (c & 0x3F)), 0},
+                        3};
+        }
+    }
+    return forms;
+}();
+
 }  // namespace
 
 char32_t cp866ToUnicode(std::uint8_t byte) {
@@ -185,10 +210,23 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+void appendCp866AsUtf8(std::string& out, std::string_view cp866) {
+    // At most 3 bytes a character and 4 stored for each: room for all of
+    // them at once, and the string cut to what was written at the end.
+    const std::size_t start = out.size();
+    out.resize(start + cp866.size() * 3 + 1);
+    char* to = out.data() + start;
+    for (const char c : cp866) {
+        const Utf8Form& form = utf8Forms[static_cast<std::uint8_t>(c)];
+        std::memcpy(to, form.bytes.data(), 4);
+        to += form.size;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 std::string cp866ToUtf8(std::string_view cp866) {
     std::string out;
-    out.reserve(cp866.size() * 2);
-    for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+    appendCp866AsUtf8(out, cp866);
     return out;
 }
 

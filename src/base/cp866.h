@@ -19,6 +19,8 @@ char32_t cp866ToUnicode(std::uint8_t byte);
 std::optional<std::uint8_t> unicodeToCp866(char32_t character);
 
 std::string cp866ToUtf8(std::string_view cp866);
+// The same appended to `out`, by table.
+void appendCp866AsUtf8(std::string& out, std::string_view cp866);
 
 // A UTF-8 text as code page 866 bytes, and whether that is all of it.
 struct Cp866Text {

@@ -18,6 +18,29 @@ bool isContinuation(char c) {
     return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
 }
 
+// A whole two- or three-byte character of strict UTF-8 at `at`: its length
+// (the character in `c`), or 0 for anything else, which the decoder then
+// takes a byte at a time. The common Cyrillic and box-drawing characters
+// thus skip the decoder's steps.
+std::size_t shortCharacterAt(std::string_view text, std::size_t at, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
+    const std::size_t left = text.size() - at;
+    const std::uint8_t lead = byte(0);
+    if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && (byte(1) & 0xC0) == 0x80) {
+        c = (char32_t{lead} & 0x1F) << 6 | (byte(1) & 0x3F);
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF && left >= 3) {
+        const std::uint8_t second = byte(1);
+        const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+        const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+        if (second < low || second > high || (byte(2) & 0xC0) != 0x80) return 0;
+        c = (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 | (byte(2) & 0x3F);
+        return 3;
+    }
+    return 0;
+}
+
 bool isUtf8(std::string_view bytes) {
     Utf8Check check;
     checkUtf8(check, bytes);
@@ -34,18 +57,21 @@ std::string shown(std::string_view bytes, bool utf8) {
 }
 
 // Where the line holding the byte at `at` begins: after the last line end
-// before it, read back a piece at a time.
+// before it, read back a piece at a time, but no further back than
+// lineLookBack, where it is taken to begin.
 std::uint64_t lineStart(const TextFile& file, std::uint64_t at) {
     std::vector<char> buffer(piece);
-    while (at > 0) {
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(piece, at));
+    const std::uint64_t limit = at - std::min<std::uint64_t>(at, lineLookBack);
+    while (at > limit) {
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(piece, at - limit));
         const std::size_t got = file.read(at - wanted, std::span(buffer.data(), wanted));
         const std::string_view text(buffer.data(), std::min(got, wanted));
         const std::size_t end = text.rfind('\n');
         if (end != std::string_view::npos) return at - wanted + end + 1;
         at -= wanted;
     }
-    return 0;
+    return limit;
 }
 
 // The column (from 1) that typing the file's bytes from `from` up to `to`
@@ -94,10 +120,17 @@ TextFile textFileOf(std::string_view bytes) {
 
 void checkUtf8(Utf8Check& check, std::string_view bytes) {
     if (check.malformed) return;
-    for (const char c : bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const auto byte = static_cast<std::uint8_t>(bytes[at]);
         if (byte < 0x80 && check.decoder.missing == 0) continue;
         if (byte >= 0x80) check.beyondAscii = true;
+        char32_t character = 0;
+        if (check.decoder.missing == 0) {
+            if (const std::size_t length = shortCharacterAt(bytes, at, character)) {
+                at += length - 1;
+                continue;
+            }
+        }
         const Utf8Status status = decodeUtf8Byte(check.decoder, byte).status;
         if (status == Utf8Status::invalid || status == Utf8Status::cutShort) {
             check.malformed = true;
@@ -119,6 +152,16 @@ void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp
             cp866 += utf8[at++];
             continue;
         }
+        char32_t character = 0;
+        if (conversion.decoder.missing == 0) {
+            if (const std::size_t length = shortCharacterAt(utf8, at, character)) {
+                at += length;
+                if (character == byteOrderMark) continue;
+                const std::optional<std::uint8_t> shown = unicodeToCp866(character);
+                cp866 += shown ? static_cast<char>(*shown) : '?';
+                continue;
+            }
+        }
         const Utf8Step step = decodeUtf8Byte(conversion.decoder, byte);
         // A byte that cut a character short starts what follows.
         if (step.status == Utf8Status::cutShort) continue;
@@ -131,7 +174,8 @@ void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp
 
 void streamText(const TextFile& file, const std::function<void(std::string_view cp866)>& show) {
     std::vector<char> buffer(piece);
-    // Calls `take` with the text's pieces up to its first Ctrl-Z.
+    // Calls `take` with the text's pieces up to its first Ctrl-Z, or until
+    // it says it has seen enough.
     const auto eachPiece = [&](const auto& take) {
         for (std::uint64_t offset = 0; offset < file.size;) {
             const std::size_t wanted =
@@ -141,14 +185,21 @@ void streamText(const TextFile& file, const std::function<void(std::string_view 
             offset += got;
             std::string_view text(buffer.data(), got);
             const std::size_t end = text.find(ctrlZ);
-            take(text.substr(0, end));
+            if (!take(text.substr(0, end))) return;
             if (end != std::string_view::npos) return;
         }
     };
     Utf8Check check;
-    eachPiece([&](std::string_view text) { checkUtf8(check, text); });
+    // Malformed once, code page 866 it is: the rest need not be read for it.
+    eachPiece([&](std::string_view text) {
+        checkUtf8(check, text);
+        return !check.malformed;
+    });
     if (!isUtf8Text(check)) {
-        eachPiece(show);
+        eachPiece([&](std::string_view text) {
+            show(text);
+            return true;
+        });
         return;
     }
     Utf8ToCp866 conversion;
@@ -157,6 +208,7 @@ void streamText(const TextFile& file, const std::function<void(std::string_view 
         cp866.clear();
         convertUtf8(conversion, text, cp866);
         show(cp866);
+        return true;
     });
 }
 

@@ -57,8 +57,10 @@ void streamText(const TextFile& file, const std::function<void(std::string_view 
 // seen, and when they hold fewer lines than the screen, the line they begin
 // inside starts with blanks for its part before them, so that its rows
 // break where they would (the file is read back to that line's start to
-// count them, a piece at a time).
+// count them, a piece at a time, at most lineLookBack bytes: a line that
+// begins before that is taken to begin there).
 inline constexpr std::size_t tailLimit = 256 * 1024;
+inline constexpr std::size_t lineLookBack = 16 * 1024 * 1024;
 std::string textTail(const TextFile& file, int rows, int columns = 80);
 
 }  // namespace af

@@ -88,6 +88,36 @@ TEST(TextFile, TheTailOfABigFile) {
               std::string((before + 1) % 80, ' ') + std::string(tailLimit / 3, '\xcd'));
 }
 
+// Whole characters are read past the decoder, a byte at a time they go
+// through it: both ways give the same verdict and the same text, for every
+// two-byte sequence and three-byte ones around each boundary of strict UTF-8.
+TEST(TextFile, CharactersReadWholeAsByteByByte) {
+    const auto both = [](const std::string& bytes) {
+        Utf8Check whole;
+        checkUtf8(whole, bytes);
+        Utf8Check piecewise;
+        for (const char c : bytes) checkUtf8(piecewise, std::string_view(&c, 1));
+        EXPECT_EQ(isUtf8Text(whole), isUtf8Text(piecewise)) << testing::PrintToString(bytes);
+        EXPECT_EQ(whole.malformed, piecewise.malformed) << testing::PrintToString(bytes);
+        Utf8ToCp866 wholeConversion;
+        std::string wholeText;
+        convertUtf8(wholeConversion, bytes, wholeText);
+        Utf8ToCp866 piecewiseConversion;
+        std::string piecewiseText;
+        for (const char c : bytes)
+            convertUtf8(piecewiseConversion, std::string_view(&c, 1), piecewiseText);
+        EXPECT_EQ(wholeText, piecewiseText) << testing::PrintToString(bytes);
+    };
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int next = 0; next <= 0xFF; ++next) {
+            both("a"s + static_cast<char>(lead) + static_cast<char>(next) + "b");
+            if (lead < 0xE0 || lead > 0xEF) continue;
+            for (const int last : {0x41, 0x80, 0xBF, 0xC0})
+                both("a"s + static_cast<char>(lead) + static_cast<char>(next) +
+                     static_cast<char>(last) + "b");
+        }
+}
+
 TEST(TextFile, AStreamIsTheWholeText) {
     // Far more than one piece read, so that characters fall across pieces.
     std::string utf8;

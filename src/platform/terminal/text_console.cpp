@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "base/cp866.h"
 #include "base/run_end.h"
@@ -23,7 +24,25 @@ bool onlyBlanks(std::string_view line) {
 }
 
 void appendCp866(std::string& out, std::string_view cp866) {
-    for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+    appendCp866AsUtf8(out, cp866);
+}
+
+// The length of the run of cells (bytes other than control bytes) that
+// `text` starts with.
+std::size_t cellRun(std::string_view text) {
+    std::size_t n = 0;
+    // Eight bytes at a time while none of them is below 0x20 or 0x7F.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    for (; n + 8 <= text.size(); n += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + n, 8);
+        const std::uint64_t below = (word - ones * 0x20) & ~word & highs;
+        const std::uint64_t del = word ^ (ones * 0x7F);
+        if (below | ((del - ones) & ~del & highs)) break;
+    }
+    while (n < text.size() && !isControl(static_cast<std::uint8_t>(text[n]))) ++n;
+    return n;
 }
 
 void appendMove(std::string& out, CellPosition at) {
@@ -122,7 +141,14 @@ void TextConsole::showText(const TextFile& file) {
 void TextConsole::typeText(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
-        if (byte == '\n') {
+        if (transcript_ && !isControl(byte)) {
+            // A transcript takes a run of cells at once: its line grows by
+            // them and the cursor moves on by their number.
+            const std::size_t run = cellRun(bytes.substr(i));
+            line_.append(bytes.substr(i, run));
+            advanceCursorBy(run);
+            i += run - 1;
+        } else if (byte == '\n') {
             newLine(true);
         } else if (byte == '\t') {
             // Blanks to the next tab stop, as the host's console expands it;
@@ -158,6 +184,17 @@ void TextConsole::putCells(std::string_view cells) {
             appendInEncoding(output_, encoding_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
         advanceCursor();
     }
+}
+
+void TextConsole::advanceCursorBy(std::size_t cells) {
+    // As many advanceCursor calls, in a transcript, where a full row writes
+    // nothing.
+    const std::size_t columns = static_cast<std::size_t>(std::max(size_.columns, 1));
+    const std::size_t reached = static_cast<std::size_t>(cursor_.column - 1) + cells;
+    cursor_.column = static_cast<int>(reached % columns) + 1;
+    const std::size_t rows = reached / columns;
+    const std::size_t below = static_cast<std::size_t>(std::max(size_.rows - cursor_.row, 0));
+    cursor_.row += static_cast<int>(std::min(rows, below));
 }
 
 void TextConsole::advanceCursor() {

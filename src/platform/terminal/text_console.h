@@ -77,6 +77,8 @@ private:
     void putCells(std::string_view cells);
     // One cell on; past the last column to the next row.
     void advanceCursor();
+    // Transcript: `cells` cells on.
+    void advanceCursorBy(std::size_t cells);
     // Column 1 of the next row; `keepBlank` keeps a transcript line of
     // blanks (a shown file's own blank lines).
     void newLine(bool keepBlank);
