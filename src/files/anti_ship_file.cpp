@@ -11,8 +11,23 @@
 
 namespace af {
 
+std::string missingTechsNote(const TechLevels& own) {
+    static constexpr const char* names[] = {"D", "W", "S", "C"};
+    std::string missing;
+    int count = 0;
+    for (int order = 1; order <= 4; ++order) {
+        if (isEntered(techLevel(own, order))) continue;
+        if (count++ > 0) missing += ", ";
+        missing += names[order - 1];
+    }
+    if (count == 0) return {};
+    return count == 1 ? "No result file: own tech " + missing + " is not entered"
+                      : "No result file: own techs " + missing + " are not entered";
+}
+
 AntiShipFileOutcome writeAntiShipFile(Program& program, Display& display) {
-    if (!allEntered(program.own)) return {.file = ResultFile::notWanted, .failure = {}};
+    if (!allEntered(program.own))
+        return {.file = ResultFile::notWanted, .failure = missingTechsNote(program.own)};
     nameAntiShips(program.antiFleet, program.enemies);
     const std::string text = antiShipFileText(program.antiFleet, program.own);
 
