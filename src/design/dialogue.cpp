@@ -23,11 +23,24 @@ std::string eraser() {
     return std::string(30, ' ');
 }
 
-void showShipNumber(Display& display, int n) {
+// "Ship #n" and the enemy's name beside it, so that the player knows which
+// enemy the answers are for.
+void showShipNumber(Display& display, int n, const EnemyShip& enemy) {
     std::string number = numberToText(static_cast<float>(n));
     if (!number.empty() && number.front() == ' ') number.erase(0, 1);
     display.moveCursor(1, 30);
-    display.writeLine("Ship #" + number);
+    display.writeText("Ship #" + number);
+    display.writeLine(enemy.name.empty() ? std::string() : " - " + enemy.name);
+}
+
+// Rows 1 to 5 blanked before a ship's prompts: answers of the ship before
+// would look like defaults. A whole row of blanks ends at column 1 of the
+// next, as on the PC.
+void blankPromptRows(Display& display) {
+    for (int row = 1; row <= 5; ++row) {
+        display.moveCursor(row, 1);
+        display.writeText(std::string(80, ' '));
+    }
 }
 
 // The start of every verdict screen: the screen cleared, row 7 blanked and
@@ -87,7 +100,8 @@ void store(AntiShip& ship, const DesignRequest& request, const DesignResult& res
 void askShip(Program& program, Display& display, int n) {
     const EnemyShip& enemy = program.enemies.row(n);
     for (;;) {
-        showShipNumber(display, n);
+        blankPromptRows(display);
+        showShipNumber(display, n, enemy);
         display.moveCursor(1, 1);
         display.writeLine("To exit this ship enter -1");
         display.moveCursor(2, 1);
@@ -150,7 +164,7 @@ void runDesignDialogue(Program& program, Display& display) {
             // The row cannot be designed whatever is typed, so it is not
             // asked; the screen says which ship and why.
             display.clearScreen();
-            showShipNumber(display, n);
+            showShipNumber(display, n, enemy);
             showReason(display, *problem);
             continue;
         }

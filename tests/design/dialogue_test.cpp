@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/script_display.h"
+#include "../support/scripted_screen.h"
 #include "base/run_end.h"
 
 namespace af {
@@ -82,6 +83,21 @@ TEST_F(Dialogue, PromptsStandInTheirPlaces) {
     EXPECT_EQ(display.count(4, 1, "Ver_at="), 1);
     EXPECT_EQ(display.count(5, 1, "M="), 1);
     EXPECT_EQ(display.count("? "), 0);
+}
+
+// Ship 1 left at Ver_at; at ship 2's first prompt the screen names the
+// enemy, and nothing of ship 1's answers stands on the prompt rows.
+TEST_F(Dialogue, EachShipsPromptsStartClean) {
+    program.enemies.row(1) = ship("Raider", raider);
+    program.enemies.row(2) = ship("Guard", guard);
+    test::ScriptedScreen screen;
+    screen.script({"5\r90\r-1\r"});
+    EXPECT_THROW(runDesignDialogue(program, screen.display), InputEnded);
+    const ScreenModel& now = screen.screen();
+    EXPECT_EQ(test::cellText(now, 1, 30, 15), "Ship #2 - Guard");
+    EXPECT_EQ(test::cellText(now, 2, 1, 10), "Speed=    ");
+    for (int row = 3; row <= 5; ++row)
+        EXPECT_EQ(test::cellText(now, row, 1, 10), std::string(10, ' ')) << "row " << row;
 }
 
 TEST_F(Dialogue, MinusOneAtAnyPromptLeavesTheShipUntouched) {
