@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/number_forms.h"
 #include "base/typed_input.h"
 #include "design/feasibility.h"
 #include "design/formulas.h"
 #include "design/search.h"
+#include "design/verdict_lines.h"
 
 namespace af {
 namespace {
@@ -44,18 +46,26 @@ void blankPromptRows(Display& display) {
 }
 
 // The start of every verdict screen: the screen cleared, row 7 blanked and
-// the design's mass there, when it has one.
-void showMass(Display& display, std::optional<float> mass) {
+// the design's mass there, when it has one; below it what was built.
+void showMass(Display& display, std::optional<float> mass,
+              const std::vector<std::string>& details = {}) {
     display.clearScreen();
     display.moveCursor(7, 1);
     display.writeLine(eraser());
     if (!mass) return;
     display.moveCursor(7, 1);
     display.writeLine("Ship mass=" + formatNumber(*mass));
+    int row = verdictLinesTop;
+    for (const std::string& line : details) {
+        if (row > verdictLinesBottom) break;
+        display.moveCursor(row++, 1);
+        // A line of a full row would push the cursor onto the next one.
+        display.writeLine(line.substr(0, 79));
+    }
 }
 
-void showOk(Display& display, float mass) {
-    showMass(display, mass);
+void showOk(Display& display, float mass, const std::vector<std::string>& details) {
+    showMass(display, mass, details);
     display.moveCursor(19, 35);
     display.writeLine("OK!");
 }
@@ -124,15 +134,17 @@ void askShip(Program& program, Display& display, int n) {
             continue;
         }
         program.antiFleet.row(n) = design;
+        const std::vector<std::string> details =
+            verdictLines(n, enemy, program.own, program.settings, *request, result);
 
         switch (result.verdict) {
             case Verdict::Unable:
-                showMass(display, result.mass);
+                showMass(display, result.mass, details);
                 display.moveCursor(19, 15);
                 display.writeLine("Unable to create this ship - change mass, speed or ver");
                 continue;
             case Verdict::Spare: {
-                showMass(display, result.mass);
+                showMass(display, result.mass, details);
                 display.moveCursor(19, 1);
                 display.writeLine(
                     "OK!, but if you want, you can add some modules - there is free mass on the "
@@ -143,11 +155,11 @@ void askShip(Program& program, Display& display, int n) {
                 display.moveCursor(20, 30);
                 display.writeLine(eraser());
                 if (answer == "Y" || answer == "y") continue;
-                if (result.freeMass <= okFreeMass) showOk(display, result.mass);
+                if (result.freeMass <= okFreeMass) showOk(display, result.mass, details);
                 return;
             }
             case Verdict::Fits:
-                showOk(display, result.mass);
+                showOk(display, result.mass, details);
                 return;
         }
     }

@@ -1,0 +1,80 @@
+#include "design/reach.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "design/formulas.h"
+
+namespace af {
+namespace {
+
+// The inverse of chanceFactor: the chance p at which attack / defence is
+// `ratio`, clipped to 0..1 as a chance is.
+double chanceOf(double ratio) {
+    if (!(ratio > 0.0)) return 0.0;
+    const double p = (std::log(ratio) / (std::log(chanceScale) * std::log(chanceBase)) + 1.0) / 2.0;
+    return std::clamp(p, 0.0, 1.0);
+}
+
+// The highest step of the percent grid whose request fits; `fits` must hold
+// from step 0 up to some step and fail above it, as a higher chance asks for
+// more weapon or shield.
+template <typename Fits>
+std::optional<float> highestPercent(const Fits& fits) {
+    if (!fits(0)) return std::nullopt;
+    if (fits(percentSteps)) return percentAt(percentSteps);
+    int low = 0;              // fits
+    int high = percentSteps;  // does not
+    while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return percentAt(low);
+}
+
+}  // namespace
+
+ReachedChances reachedChances(const EnemyShip& enemy, const TechLevels& own,
+                              const DesignRequest& request, const AntiShip& design) {
+    ReachedChances chances;
+    const float q = perShotSurvival(request.Ver_def, enemy.A);
+    chances.defenceNeeded = requiredDefence(enemy, q);
+    chances.defence = antiShipDefence(design, own.S);
+    chances.perShotAsked = double{q} * percentDivisor;
+    // No enemy attack: every shot is withstood.
+    const double attack = attackStrength(enemy);
+    const double perShot = attack > 0.0 ? chanceOf(chances.defence / attack) : 1.0;
+    chances.perShotReached = perShot * percentDivisor;
+    // q = 1 - (1 - Ver_def)^A, turned round; no shots withstand nothing.
+    const double whole = enemy.A > 0.0f ? 1.0 - std::pow(1.0 - perShot, 1.0 / enemy.A) : 1.0;
+    chances.Ver_defReached = whole * percentDivisor;
+    const double enemyDefence = defenceStrength(enemy);
+    const double ours = attackStrength(design.Weapon, own.W);
+    chances.Ver_atReached =
+        (enemyDefence > 0.0 ? chanceOf(ours / enemyDefence) : 1.0) * percentDivisor;
+    return chances;
+}
+
+Reach reachWithin(const EnemyShip& enemy, const TechLevels& own, const DesignSettings& settings,
+                  const DesignRequest& request) {
+    Reach reach;
+    // Asked for no speed in particular, the drive grows until the limit,
+    // clever or M stops it.
+    DesignRequest fastest = request;
+    fastest.Speed = std::numeric_limits<double>::infinity();
+    if (const auto step = lastFittingStep(enemy, own, settings, fastest)) reach.Speed = step->speed;
+    reach.Ver_def = highestPercent([&](int step) {
+        DesignRequest asked = request;
+        asked.Ver_def = percentAt(step);
+        return fitsWithin(enemy, own, settings, asked);
+    });
+    reach.Ver_at = highestPercent([&](int step) {
+        DesignRequest asked = request;
+        asked.Ver_at = percentAt(step);
+        return fitsWithin(enemy, own, settings, asked);
+    });
+    return reach;
+}
+
+}  // namespace af
