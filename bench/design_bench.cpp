@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "design/formulas.h"
+#include "design/reach.h"
 #include "design/search.h"
+#include "design/verdict_lines.h"
 
 namespace af {
 namespace {
@@ -53,6 +55,23 @@ void BM_DesignSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DesignSearch);
+
+// What an Unable verdict screen works out beside the search: the highest
+// speed, Ver_def and Ver_at within M (the limit design at M 1000, where the
+// 874 units do not fit).
+void BM_UnableVerdictLines(benchmark::State& state) {
+    Design design = limitDesign();
+    design.request.M = 1000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(design);
+        const DesignResult result =
+            designAntiShip(design.enemy, design.own, design.settings, design.request);
+        auto lines =
+            verdictLines(1, design.enemy, design.own, design.settings, design.request, result);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_UnableVerdictLines);
 
 // The floor: the same 874 steps with nothing but their arithmetic, the
 // targets worked out beforehand.

@@ -104,6 +104,7 @@ void store(AntiShip& ship, const DesignRequest& request, const DesignResult& res
     ship.Shield = single(result.Shield);
     ship.Cargo = 0.0f;
     ship.Attack = single(result.Attack);
+    ship.verdict = verdictName(result.verdict);
 }
 
 // Asks for ship n until its design is accepted or the ship is left.

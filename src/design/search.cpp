@@ -144,6 +144,18 @@ std::optional<DriveStep> lastFittingStep(const EnemyShip& enemy, const TechLevel
     return record.lastFitting;
 }
 
+const char* verdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Unable:
+            return "Unable";
+        case Verdict::Fits:
+            return "Fits";
+        case Verdict::Spare:
+            return "Spare";
+    }
+    return "";
+}
+
 Verdict classify(float freeMass) {
     if (freeMass >= 2.0f) return Verdict::Spare;
     if (freeMass >= 0.0f) return Verdict::Fits;

@@ -47,6 +47,9 @@ DesignResult designAntiShip(const EnemyShip& enemy, const TechLevels& own,
 // no mass that fits.
 Verdict classify(float freeMass);
 
+// "Unable", "Fits" or "Spare".
+const char* verdictName(Verdict verdict);
+
 // One unit of drive as the search saw it after adding it.
 struct DriveStep {
     float Drive = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "base/run_end.h"
 #include "base/typed_input.h"
+#include "design/counter_fleet.h"
 #include "files/anti_ship_text.h"
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
@@ -25,11 +26,29 @@ std::string missingTechsNote(const TechLevels& own) {
                       : "No result file: own techs " + missing + " are not entered";
 }
 
+namespace {
+
+// The whole result at a glance before it is named; the name is then asked
+// on the row below the table, which ends by row 22 of a 25-row screen.
+void showCounterFleet(const Program& program, Display& display) {
+    display.clearScreen();
+    int row = 1;
+    for (const std::string& line :
+         counterFleetLines(program.antiFleet, program.enemies, program.own)) {
+        display.moveCursor(row++, 1);
+        display.writeLine(line);
+    }
+    display.moveCursor(row + 1, 1);
+}
+
+}  // namespace
+
 AntiShipFileOutcome writeAntiShipFile(Program& program, Display& display) {
     if (!allEntered(program.own))
         return {.file = ResultFile::notWanted, .failure = missingTechsNote(program.own)};
     nameAntiShips(program.antiFleet, program.enemies);
     const std::string text = antiShipFileText(program.antiFleet, program.own);
+    showCounterFleet(program, display);
 
     if (!program.commandLine.empty()) {
         replaceFile(placeIgnoringCase(program.resultName + ".anf"), text);
