@@ -13,9 +13,9 @@
 
 #include "base/cp866.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
+#include "platform/terminal/screen_art.h"
 #include "platform/terminal/terminal.h"
 
 namespace af {
@@ -288,7 +288,7 @@ void refresh(TerminalView& v, bool resizeSeen) {
 
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // The art is worked out again only where the changes can have changed
-    // it (cell_art.h): a key's frame costs microseconds.
+    // it (screen_art.h): a key's frame costs microseconds.
     v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v, false);

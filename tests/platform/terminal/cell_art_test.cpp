@@ -1,5 +1,3 @@
-#include "platform/terminal/cell_art.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "../../support/unseen.h"
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/cell_rules.h"
 #include "screen/main_screen.h"
 
 namespace af {

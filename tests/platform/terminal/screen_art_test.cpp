@@ -3,6 +3,8 @@
 // before the shortcuts: the shortcuts may change how fast the art comes,
 // never what it is.
 
+#include "platform/terminal/screen_art.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "platform/screen/graphics_display.h"
-#include "platform/terminal/cell_art.h"
 #include "screen/main_screen.h"
 
 namespace af {
