@@ -242,10 +242,21 @@ struct Point {
     int y = 0;
 };
 
+// The pixels one search took, the first where it started, and their box.
+struct BlobPixels {
+    std::array<Point, maxBlobSide * maxBlobSide> members;
+    int count = 0;
+    Point low;
+    Point high;
+};
+
 // Where blobs are searched: `lit`, `seen`, `see` and `colour` of a pixel,
 // and whether one touches the edge of what is looked at.
+//
+// Takes the lit pixels 8-connected to `start` into `taken`; false as soon
+// as they cannot be a blob.
 template <typename Grid>
-std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
+bool gatherBlob(Grid& grid, Point start, BlobPixels& taken) {
     constexpr int span = 2 * maxBlobSide - 1;  // around the start, what a blob may cover
     std::array<std::uint32_t, span> mine{};    // this search's pixels, by row of that box
     const auto inMine = [&](Point p) {
@@ -257,53 +268,68 @@ std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
         mine[static_cast<std::size_t>(p.y - start.y + maxBlobSide - 1)] |=
             1u << (p.x - start.x + maxBlobSide - 1);
         grid.see(p.x, p.y);
+        taken.members[static_cast<std::size_t>(taken.count++)] = p;
     };
-    std::array<Point, maxBlobSide * maxBlobSide> members;
-    int count = 0;
-    Point low = start;
-    Point high = start;
+    Point& low = taken.low;
+    Point& high = taken.high;
+    low = high = start;
     take(start);
-    members[static_cast<std::size_t>(count++)] = start;
-    if (grid.edge(start.x, start.y)) return std::nullopt;
-    for (int next = 0; next < count; ++next) {
-        const Point p = members[static_cast<std::size_t>(next)];
+    if (grid.edge(start.x, start.y)) return false;
+    for (int next = 0; next < taken.count; ++next) {
+        const Point p = taken.members[static_cast<std::size_t>(next)];
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const Point q{p.x + dx, p.y + dy};
                 if (!grid.lit(q.x, q.y)) continue;
                 if (std::abs(q.x - start.x) >= maxBlobSide ||
                     std::abs(q.y - start.y) >= maxBlobSide)
-                    return std::nullopt;
+                    return false;
                 if (inMine(q)) continue;
-                if (grid.seen(q.x, q.y)) return std::nullopt;
+                if (grid.seen(q.x, q.y)) return false;
                 low = {std::min(low.x, q.x), std::min(low.y, q.y)};
                 high = {std::max(high.x, q.x), std::max(high.y, q.y)};
                 if (high.x - low.x >= maxBlobSide || high.y - low.y >= maxBlobSide ||
                     grid.edge(q.x, q.y))
-                    return std::nullopt;
+                    return false;
                 take(q);
-                members[static_cast<std::size_t>(count++)] = q;
             }
     }
+    return true;
+}
+
+// The blob the pixels make, if their box is neither too small nor too
+// long and they fill at least half of it.
+template <typename Grid>
+std::optional<ArtBlob> blobOf(const Grid& grid, const BlobPixels& taken) {
+    const Point low = taken.low;
+    const Point high = taken.high;
     const int width = high.x - low.x + 1;
     const int height = high.y - low.y + 1;
     const int area = width * height;
     const bool blob = width >= minBlobSide && height >= minBlobSide &&
-                      std::max(width, height) <= 2 * std::min(width, height) && 2 * count >= area;
+                      std::max(width, height) <= 2 * std::min(width, height) &&
+                      2 * taken.count >= area;
     if (!blob) return std::nullopt;
     ArtBlob found{low.x, low.y, high.x, high.y, 0, {}, {}};
     ColourCount colours;
-    Point first = start;
-    for (int i = 0; i < count; ++i) {
-        const Point p = members[static_cast<std::size_t>(i)];
+    Point first = taken.members[0];
+    for (int i = 0; i < taken.count; ++i) {
+        const Point p = taken.members[static_cast<std::size_t>(i)];
         found.rows[static_cast<std::size_t>(p.y - low.y)] |=
             static_cast<std::uint16_t>(1u << (p.x - low.x));
         colours.add(grid.colour(p.x, p.y));
         if (p.y < first.y || (p.y == first.y && p.x < first.x)) first = p;
     }
     found.first = first.y * screenWidth + first.x;
-    found.art = CellArt{count == area ? U'■' : U'●', colours.dominant()};
+    found.art = CellArt{taken.count == area ? U'■' : U'●', colours.dominant()};
     return found;
+}
+
+template <typename Grid>
+std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
+    BlobPixels taken;
+    if (!gatherBlob(grid, start, taken)) return std::nullopt;
+    return blobOf(grid, taken);
 }
 
 // The blob search in one window: a blob that touches its edge may go on
@@ -428,15 +454,20 @@ B inRunsOf(B bits, int length) {
     return covered;
 }
 
-// Marks the pixels of horizontal and vertical lines: long enough in their
-// direction, in a bundle thin enough across it. A filled area is neither.
-// Bit by bit: a run along a row at least minHorizontalRun long, or one that
-// ends at text beside it (it goes on under the text, as it did before the
-// text cut it; not so upwards, where a line along the top of a row of text
-// would turn into joints); a run down a column at least minVerticalRun
-// long; candidates grouped across the line's direction, a pixel's gap
-// allowed, and a group no thicker than a bundle is a line.
-void classify(Window& w) {
+// Row y of a window's rows, none outside it.
+template <typename Rows>
+typename Rows::value_type rowOf(const Rows& rows, int y) {
+    return y >= 0 && y < windowHeight ? rows[static_cast<std::size_t>(y)]
+                                      : typename Rows::value_type{};
+}
+
+// Marks the pixels of horizontal lines: runs along a row at least
+// minHorizontalRun long, or that end at text beside them (they go on under
+// the text, as they did before the text cut them; not so upwards, where a
+// line along the top of a row of text would turn into joints); grouped down
+// each column, a pixel's gap allowed, and a group no thicker than a bundle
+// is a line.
+void classifyAcross(Window& w) {
     constexpr auto word = [](Bits bits) {
         return static_cast<std::uint64_t>(bits >> acrossFirstColumn);
     };
@@ -454,46 +485,53 @@ void classify(Window& w) {
         }
         along[y] = candidates;
     }
-    const auto row = [](const auto& rows, int y) {
-        return y >= 0 && y < windowHeight ? rows[static_cast<std::size_t>(y)]
-                                          : typename std::decay_t<decltype(rows)>::value_type{};
-    };
 
     // Down a column: candidates a pixel's gap apart closed up, and a group of
     // more than maxBundleThickness rows is no line.
     std::array<std::uint64_t, windowHeight> closed{};
     for (int y = 0; y < windowHeight; ++y)
         closed[static_cast<std::size_t>(y)] =
-            row(along, y) | (row(along, y - 1) & row(along, y + 1));
+            rowOf(along, y) | (rowOf(along, y - 1) & rowOf(along, y + 1));
     std::array<std::uint64_t, windowHeight> thickStarts{};  // rows y..y+thickness all closed
     for (int y = 0; y < windowHeight; ++y) {
-        std::uint64_t all = row(closed, y);
-        for (int k = 1; k <= maxBundleThickness && all != 0; ++k) all &= row(closed, y + k);
+        std::uint64_t all = rowOf(closed, y);
+        for (int k = 1; k <= maxBundleThickness && all != 0; ++k) all &= rowOf(closed, y + k);
         thickStarts[static_cast<std::size_t>(y)] = all;
     }
     for (int y = 0; y < windowHeight; ++y) {
-        const std::uint64_t candidates = row(along, y);
+        const std::uint64_t candidates = rowOf(along, y);
         if (candidates == 0) continue;
         std::uint64_t thick = 0;
-        for (int k = 0; k <= maxBundleThickness; ++k) thick |= row(thickStarts, y - k);
+        for (int k = 0; k <= maxBundleThickness; ++k) thick |= rowOf(thickStarts, y - k);
         w.horizontal[static_cast<std::size_t>(y)] = candidates & ~thick;
     }
+}
 
-    // Runs down a column, then groups along each row.
+// Marks the pixels of vertical lines: runs down a column at least
+// minVerticalRun long, grouped along each row, a pixel's gap allowed, and a
+// group no wider than a bundle is a line.
+void classifyDown(Window& w) {
     std::array<Bits, windowHeight> tallStarts{};  // rows y..y+minVerticalRun-1 all lit
     for (int y = sightTop - minVerticalRun + 1; y <= sightBottom; ++y) {
-        Bits all = row(w.lit, y);
-        for (int k = 1; k < minVerticalRun && all != 0; ++k) all &= row(w.lit, y + k);
+        Bits all = rowOf(w.lit, y);
+        for (int k = 1; k < minVerticalRun && all != 0; ++k) all &= rowOf(w.lit, y + k);
         tallStarts[static_cast<std::size_t>(y)] = all;
     }
     for (int y = sightTop; y <= sightBottom; ++y) {
         Bits candidates = 0;
-        for (int k = 0; k < minVerticalRun; ++k) candidates |= row(tallStarts, y - k);
+        for (int k = 0; k < minVerticalRun; ++k) candidates |= rowOf(tallStarts, y - k);
         if (candidates == 0) continue;
         const Bits closedUp = candidates | ((candidates << 1) & (candidates >> 1));
         w.vertical[static_cast<std::size_t>(y)] =
             candidates & ~inRunsOf(closedUp, maxBundleWidth + 1);
     }
+}
+
+// Marks the pixels of horizontal and vertical lines: long enough in their
+// direction, in a bundle thin enough across it. A filled area is neither.
+void classify(Window& w) {
+    classifyAcross(w);
+    classifyDown(w);
 }
 
 // A bundle of line pixels crossing one boundary between two cells: window
@@ -676,67 +714,91 @@ CellArt textArt(const TextCell& text) {
     return {character, text.colour};
 }
 
-// The art of a cell holding no text and some pixels, its window's blobs
-// taken out and its lines classified.
-CellArt drawnArt(const Window& w) {
-    const int leftX = marginX - 1;
-    const int rightX = marginX + cellWidth - 1;
-    const int topY = marginY - 1;
-    const int bottomY = marginY + cellHeight - 1;
-    Runs acrossRuns;  // left boundary's, then right's
-    addRunsAcross(acrossRuns, w, leftX);
-    const int leftCount = acrossRuns.count;
-    addRunsAcross(acrossRuns, w, rightX);
-    Runs downRuns;  // top boundary's, then bottom's
-    addRunsDown(downRuns, w, topY);
-    const int topCount = downRuns.count;
-    addRunsDown(downRuns, w, bottomY);
+// The bundles of line pixels crossing the cell's four edges.
+struct EdgeRuns {
+    Runs across;  // the left edge's, then the right's
+    int leftCount = 0;
+    Runs down;  // the top edge's, then the bottom's
+    int topCount = 0;
+};
 
-    ColourCount lineColours;
-    // `before` is the offset of the cell left of (or above) the boundary.
-    const auto sideAcross = [&](int from, int to, int x, int before) {
-        Side side;
-        for (int r = from; r < to; ++r) {
-            const Run& run = acrossRuns.items[static_cast<std::size_t>(r)];
-            if (run.owner != 0) continue;
-            if (overhang(reachAcross(w, run, x, -1), downRuns, before + 1, before) ||
-                overhang(reachAcross(w, run, x + 1, +1), downRuns, before, before + 1))
-                continue;
-            side.present = true;
-            side.doubled = side.doubled || run.lines >= 2;
-            for (int y = run.lo; y <= run.hi; ++y) {
-                lineColours.add(w.at(x, y));
-                lineColours.add(w.at(x + 1, y));
-            }
-        }
-        return side;
-    };
-    const auto sideDown = [&](int from, int to, int y, int before) {
-        Side side;
-        for (int r = from; r < to; ++r) {
-            const Run& run = downRuns.items[static_cast<std::size_t>(r)];
-            if (run.owner != 0) continue;
-            if (overhang(reachDown(w, run, y, -1), acrossRuns, before + 1, before) ||
-                overhang(reachDown(w, run, y + 1, +1), acrossRuns, before, before + 1))
-                continue;
-            side.present = true;
-            side.doubled = side.doubled || run.lines >= 2;
-            for (int x = run.lo; x <= run.hi; ++x) {
-                lineColours.add(w.at(x, y));
-                lineColours.add(w.at(x, y + 1));
-            }
-        }
-        return side;
-    };
-    const Side left = sideAcross(0, leftCount, leftX, -1);
-    const Side right = sideAcross(leftCount, acrossRuns.count, rightX, 0);
-    const Side up = sideDown(0, topCount, topY, -1);
-    const Side down = sideDown(topCount, downRuns.count, bottomY, 0);
-    if (left.present || right.present || up.present || down.present)
-        return {boxCharacter(up, down, left, right), lineColours.brightestStrong()};
+// Window columns left of the cell's left and right edges, rows above its
+// top and bottom edges.
+constexpr int leftEdgeX = marginX - 1;
+constexpr int rightEdgeX = marginX + cellWidth - 1;
+constexpr int topEdgeY = marginY - 1;
+constexpr int bottomEdgeY = marginY + cellHeight - 1;
 
-    // No line crosses an edge: what the cell holds by itself. Pixels of
-    // lines across its edges belong to the cells that show those lines.
+EdgeRuns edgeRuns(const Window& w) {
+    EdgeRuns runs;
+    addRunsAcross(runs.across, w, leftEdgeX);
+    runs.leftCount = runs.across.count;
+    addRunsAcross(runs.across, w, rightEdgeX);
+    addRunsDown(runs.down, w, topEdgeY);
+    runs.topCount = runs.down.count;
+    addRunsDown(runs.down, w, bottomEdgeY);
+    return runs;
+}
+
+// The side of the cell that the horizontal runs from..to crossing between
+// window columns x and x + 1 draw, their pixels counted in `colours`; the
+// cell left of that boundary is at offset `before`. A run the cell does not
+// own, or only a corner's overhang, draws nothing.
+Side sideAcross(const Window& w, const EdgeRuns& runs, int from, int to, int x, int before,
+                ColourCount& colours) {
+    Side side;
+    for (int r = from; r < to; ++r) {
+        const Run& run = runs.across.items[static_cast<std::size_t>(r)];
+        if (run.owner != 0) continue;
+        if (overhang(reachAcross(w, run, x, -1), runs.down, before + 1, before) ||
+            overhang(reachAcross(w, run, x + 1, +1), runs.down, before, before + 1))
+            continue;
+        side.present = true;
+        side.doubled = side.doubled || run.lines >= 2;
+        for (int y = run.lo; y <= run.hi; ++y) {
+            colours.add(w.at(x, y));
+            colours.add(w.at(x + 1, y));
+        }
+    }
+    return side;
+}
+
+// The same for the vertical runs crossing between window rows y and y + 1.
+Side sideDown(const Window& w, const EdgeRuns& runs, int from, int to, int y, int before,
+              ColourCount& colours) {
+    Side side;
+    for (int r = from; r < to; ++r) {
+        const Run& run = runs.down.items[static_cast<std::size_t>(r)];
+        if (run.owner != 0) continue;
+        if (overhang(reachDown(w, run, y, -1), runs.across, before + 1, before) ||
+            overhang(reachDown(w, run, y + 1, +1), runs.across, before, before + 1))
+            continue;
+        side.present = true;
+        side.doubled = side.doubled || run.lines >= 2;
+        for (int x = run.lo; x <= run.hi; ++x) {
+            colours.add(w.at(x, y));
+            colours.add(w.at(x, y + 1));
+        }
+    }
+    return side;
+}
+
+// The box-drawing character of the lines crossing the cell's edges, if any
+// does.
+std::optional<CellArt> lineArt(const Window& w, const EdgeRuns& runs) {
+    ColourCount colours;
+    const Side left = sideAcross(w, runs, 0, runs.leftCount, leftEdgeX, -1, colours);
+    const Side right =
+        sideAcross(w, runs, runs.leftCount, runs.across.count, rightEdgeX, 0, colours);
+    const Side up = sideDown(w, runs, 0, runs.topCount, topEdgeY, -1, colours);
+    const Side down = sideDown(w, runs, runs.topCount, runs.down.count, bottomEdgeY, 0, colours);
+    if (!left.present && !right.present && !up.present && !down.present) return std::nullopt;
+    return CellArt{boxCharacter(up, down, left, right), colours.brightestStrong()};
+}
+
+// What the cell holds by itself when no line crosses its edges. Pixels of
+// lines across its edges belong to the cells that show those lines.
+CellArt ownArt(const Window& w, const EdgeRuns& runs) {
     Bits area = 0;
     ColourCount areaColours;
     ColourCount freeAcross;
@@ -751,7 +813,7 @@ CellArt drawnArt(const Window& w) {
             if (colour == 0) continue;
             const bool h = w.h(x, y);
             const bool v = w.v(x, y);
-            if ((h && within(y, acrossRuns)) || (v && within(x, downRuns))) continue;
+            if ((h && within(y, runs.across)) || (v && within(x, runs.down))) continue;
             area |= one << (dy * cellWidth + dx);
             areaColours.add(colour);
             if (h) {
@@ -779,6 +841,14 @@ CellArt drawnArt(const Window& w) {
     }
     if (areaColours.total() >= minShade) return {U'░', areaColours.dominant()};
     return {};
+}
+
+// The art of a cell holding no text and some pixels, its window's blobs
+// taken out and its lines classified.
+CellArt drawnArt(const Window& w) {
+    const EdgeRuns runs = edgeRuns(w);
+    if (const std::optional<CellArt> lines = lineArt(w, runs)) return *lines;
+    return ownArt(w, runs);
 }
 
 bool onGrid(int row, int column) {
