@@ -128,15 +128,20 @@ void expectKeptAsFresh(const ScreenModel& screen, ScreenArt& kept, const std::st
         }
 }
 
-// Checks the kept art at every present, with the display's own dirty cells.
+// Checks the kept art at every present, with the display's own dirty cells,
+// and notes when each came.
 class KeptArt final : public Presenter {
 public:
-    void present(const ScreenModel& screen) override { expectKeptAsFresh(screen, kept, when); }
+    void present(const ScreenModel& screen) override {
+        expectKeptAsFresh(screen, kept, when);
+        presented.push_back(when);
+    }
     KeyRead readKey(KeyWait) override { return {KeyReadStatus::none, {}}; }
     void notify(std::string_view) override {}
 
     ScreenArt kept;
     std::string when;
+    std::vector<std::string> presented;
 };
 
 TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
@@ -193,11 +198,14 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
     drawMainScreen(display);
     checked.when = "the main screen";
     display.pollKey();
+    std::vector<std::string> changes{checked.when};
     for (const Case& c : cases) {
         c.change(display);
         checked.when = c.name;
         display.pollKey();
+        changes.emplace_back(c.name);
     }
+    EXPECT_EQ(checked.presented, changes) << "each change is presented, and checked there";
 }
 
 // A change that touches no pixel of a cell and joins nothing in it can still
