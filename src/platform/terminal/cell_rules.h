@@ -88,9 +88,9 @@ struct ArtBlob {
     int bottom = 0;
     int first = 0;  // y * screenWidth + x of its first pixel, row by row
     CellArt art;
-    std::array<std::uint16_t, 12> rows{};  // top row first, bit x - left
+    std::array<std::uint16_t, maxBlobSide> rows{};  // top row first, bit x - left
 };
-static_assert(std::tuple_size_v<decltype(ArtBlob::rows)> == maxBlobSide);
+static_assert(maxBlobSide <= 16);
 
 // The same rules for whoever keeps the screen's traces as a bitmap of their
 // lit pixels (trace_bitmap.h) and the screen's blobs found beforehand: the
