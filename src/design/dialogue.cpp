@@ -28,10 +28,8 @@ std::string eraser() {
 // "Ship #n" and the enemy's name beside it, so that the player knows which
 // enemy the answers are for.
 void showShipNumber(Display& display, int n, const EnemyShip& enemy) {
-    std::string number = numberToText(static_cast<float>(n));
-    if (!number.empty() && number.front() == ' ') number.erase(0, 1);
     display.moveCursor(1, 30);
-    display.writeText("Ship #" + number);
+    display.writeText("Ship #" + numberToBareText(static_cast<float>(n)));
     display.writeLine(enemy.name.empty() ? std::string() : " - " + enemy.name);
 }
 

@@ -27,8 +27,6 @@ bool namesAFile(const std::string& path) {
     return !path.empty() && path.back() != '/';
 }
 
-constexpr std::size_t maxFileBytes = 64u << 20;
-
 // While the temporary file exists, the signals that end the program wait,
 // and so does a stop (a stopped program may be killed): a run ended by one
 // leaves no temporary file behind. They come once it is renamed or removed.
@@ -191,37 +189,6 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
         calls.close(folderFd);
     }
     if (error != 0) fail(error, FileAction::write, path);
-}
-
-std::string readWholeFile(const std::string& path) {
-    if (path.empty()) throw FatalError("Bad file name or number");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(errno, FileAction::read, path);
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw FatalError("Path/File access error");
-    }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            fail(error, FileAction::read, path);
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-        // A device such as /dev/zero never ends; no text file of ours is this big.
-        if (content.size() > maxFileBytes) {
-            ::close(fd);
-            throw FatalError("Path/File access error");
-        }
-    }
-    ::close(fd);
-    return content;
 }
 
 }  // namespace af

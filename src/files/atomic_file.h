@@ -37,8 +37,4 @@ const ReplaceCalls& systemReplaceCalls();
 void replaceFile(const std::string& path, std::string_view bytes,
                  const ReplaceCalls& calls = systemReplaceCalls());
 
-// The whole content of a file; throws FatalError with the player-facing
-// message when it cannot be read.
-std::string readWholeFile(const std::string& path);
-
 }  // namespace af

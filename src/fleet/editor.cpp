@@ -38,15 +38,10 @@ int cellRow(const EditorCursor& cursor) {
     return inTable(cursor) ? layout.cellRow + cursor.row - 1 : layout.cellRow;
 }
 
-void drawMarker(Display& display, int row, Colour colour) {
-    const int top = 118 + 16 * (row - 1);
-    display.fillBox(124, top, 129, top + 5, colour);
-}
-
 // Tab and Enter: the next column, back at ship 1, the marker gone.
 void nextField(Display& display, EditorCursor& cursor) {
     cursor.field = cursor.field % editorFieldCount + 1;
-    drawMarker(display, cursor.row, Colour::black);
+    drawRowMarker(display, cursor.row, Colour::black);
     cursor.row = 1;
     cursor.editText.clear();
 }
@@ -117,17 +112,10 @@ void storeCell(Program& program, const EditorCursor& cursor) {
 }
 
 void moveToShip(Display& display, EditorCursor& cursor, int row) {
-    drawMarker(display, cursor.row, Colour::black);
+    drawRowMarker(display, cursor.row, Colour::black);
     cursor.row = row;
     cursor.editText.clear();
-    drawMarker(display, cursor.row, markerColour);
-}
-
-// The fleet file's form of a number: numberToText without its sign blank.
-std::string storedText(float value) {
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
+    drawRowMarker(display, cursor.row, markerColour);
 }
 
 void showCell(Display& display, const EditorCursor& at, std::string_view text) {
@@ -142,12 +130,12 @@ std::string storedCellText(const Program& program, const EditorCursor& at) {
     std::string text;
     if (at.field < nameField) {
         const float value = techLevel(program.own, at.field);
-        if (isEntered(value)) text = storedText(value);
+        if (isEntered(value)) text = numberToBareText(value);
     } else if (at.field == nameField) {
         text = program.enemies.row(at.row).name;
     } else {
         const float value = column(program.enemies.row(at.row), at.field - nameField);
-        if (isEntered(value)) text = storedText(value);
+        if (isEntered(value)) text = numberToBareText(value);
     }
     return cellText(text, fieldLayout(at.field).maxLength);
 }
@@ -164,6 +152,7 @@ ShownWidths storedWidths(const Program& program) {
     return shown;
 }
 
+// "> -1", not allEntered's "!= -1": the lock waits for four values the editor stored (0 or more).
 bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
