@@ -208,11 +208,16 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         unsaved = true;
     };
     // What the editor opens has its own typing, or none.
-    const auto leaveTyping = [&display] { display.showTypingCursor(std::nullopt); };
+    const auto leaveTyping = [&display] {
+        display.showTypingCursor(std::nullopt);
+        display.closeAsAltQ(false);
+    };
     for (;;) {
         // As the last pass left the cell: a poll that waits follows a pass
         // without a key, which changed nothing.
         display.showTypingCursor(typingPosition(cursor));
+        // Closing the window is one more Alt+Q while a fleet would be lost.
+        display.closeAsAltQ(hooks.confirmQuit && unsaved);
         const std::optional<Key> key = display.pollKey();
 
         if (quitAsked && key && !pressed(key, Scan::altQ)) {
