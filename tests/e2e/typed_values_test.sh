@@ -24,13 +24,9 @@ answers='5\r90\r80\r100\r5\r90\r80\r164\r5\r90\r80\r37\rN\r'
 # The example fleet typed by hand up to its last value, ship 2's tech C, which
 # is typed and not stored; $1 is typed for ship 1's tech C ("2.5").
 fleet_keys() {
-    local tech_c=$1 keys='5\r6\r4\r3\r'
-    keys+="Raider${down}Guard\\r"
-    for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3'; do
-        set -- $column
-        keys+="$1${down}$2"'\r'
-    done
-    printf '%s' "$keys$tech_c${down}3"
+    local keys
+    keys=$(example_fleet_keys)
+    printf '%s' "${keys%'2.5\x1b[B3\r'}$1${down}3"
 }
 
 # Alt+S and Esc with the last value typed: the saved fleet and the designed
