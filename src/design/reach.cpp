@@ -19,17 +19,23 @@ double chanceOf(double ratio) {
 
 // The highest step of the percent grid whose request fits; `fits` must hold
 // from step 0 up to some step and fail above it, as a higher chance asks for
-// more weapon or shield.
+// more weapon or shield. `cut` is set when a search ran out of budget.
 template <typename Fits>
-std::optional<float> highestPercent(const Fits& fits) {
-    if (!fits(0)) return std::nullopt;
-    if (fits(percentSteps)) return percentAt(percentSteps);
+std::optional<float> highestPercent(const Fits& fits, bool& cut) {
+    const auto ask = [&](int step) {
+        const std::optional<bool> answer = fits(step);
+        if (!answer) cut = true;
+        return answer.value_or(false);
+    };
+    if (!ask(0) || cut) return std::nullopt;
+    if (ask(percentSteps)) return percentAt(percentSteps);
     int low = 0;              // fits
     int high = percentSteps;  // does not
-    while (high - low > 1) {
+    while (high - low > 1 && !cut) {
         const int middle = low + (high - low) / 2;
-        (fits(middle) ? low : high) = middle;
+        (ask(middle) ? low : high) = middle;
     }
+    if (cut) return std::nullopt;
     return percentAt(low);
 }
 
@@ -57,23 +63,31 @@ ReachedChances reachedChances(const EnemyShip& enemy, const TechLevels& own,
 }
 
 Reach reachWithin(const EnemyShip& enemy, const TechLevels& own, const DesignSettings& settings,
-                  const DesignRequest& request) {
+                  const DesignRequest& request, long long stepBudget) {
     Reach reach;
+    StepBudget budget{stepBudget};
     // Asked for no speed in particular, the drive grows until the limit,
     // clever or M stops it.
     DesignRequest fastest = request;
     fastest.Speed = std::numeric_limits<double>::infinity();
-    if (const auto step = lastFittingStep(enemy, own, settings, fastest)) reach.Speed = step->speed;
-    reach.Ver_def = highestPercent([&](int step) {
-        DesignRequest asked = request;
-        asked.Ver_def = percentAt(step);
-        return fitsWithin(enemy, own, settings, asked);
-    });
-    reach.Ver_at = highestPercent([&](int step) {
-        DesignRequest asked = request;
-        asked.Ver_at = percentAt(step);
-        return fitsWithin(enemy, own, settings, asked);
-    });
+    const FittingStep step = lastFittingStep(enemy, own, settings, fastest, budget);
+    reach.cut = step.cut;
+    if (step.step && !step.cut) reach.Speed = step.step->speed;
+    reach.Ver_def = highestPercent(
+        [&](int percent) {
+            DesignRequest asked = request;
+            asked.Ver_def = percentAt(percent);
+            return fitsWithin(enemy, own, settings, asked, budget);
+        },
+        reach.cut);
+    reach.Ver_at = highestPercent(
+        [&](int percent) {
+            DesignRequest asked = request;
+            asked.Ver_at = percentAt(percent);
+            return fitsWithin(enemy, own, settings, asked, budget);
+        },
+        reach.cut);
+    if (reach.cut) return Reach{.Speed = {}, .Ver_def = {}, .Ver_at = {}, .cut = true};
     return reach;
 }
 

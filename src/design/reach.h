@@ -32,12 +32,18 @@ struct Reach {
     std::optional<double> Speed;   // none: not even one unit of drive fits
     std::optional<float> Ver_def;  // none: not even 0 % fits
     std::optional<float> Ver_at;
+    bool cut = false;  // the searches took too long: the answers are not known
 };
+
+// The units of drive all searches of one reachWithin may take: a few tenths
+// of a second at most (a huge M with the drive limit at 100 % would
+// otherwise cost 31 searches of up to 2^24 units each).
+inline constexpr long long reachStepBudget = 4'000'000;
 
 // Each answer costs at most 15 searches, and each search ends where the
 // mass passes M.
 Reach reachWithin(const EnemyShip& enemy, const TechLevels& own, const DesignSettings& settings,
-                  const DesignRequest& request);
+                  const DesignRequest& request, long long stepBudget = reachStepBudget);
 
 // The percent grid the Ver_def and Ver_at answers are taken from.
 inline constexpr int percentSteps = 10000;

@@ -32,13 +32,17 @@ float freeMassAt(const DesignRequest& request, double weapon, double shield, flo
 // that does not: every later one would fit still less.
 struct FitRecord {
     const DesignRequest& request;
+    StepBudget& budget;
     double weapon = 0.0;
     std::optional<DriveStep> lastFitting;
+    bool cut = false;
     void start(double weaponMass, double, float) { weapon = weaponMass; }
     bool step(const DriveStep& step) {
         if (!(freeMassAt(request, weapon, step.Shield, step.Drive) >= 0.0f)) return false;
         lastFitting = step;
-        return true;
+        if (--budget.left >= 0) return true;
+        cut = true;
+        return false;
     }
 };
 
@@ -130,18 +134,21 @@ DesignTrace traceAntiShip(const EnemyShip& enemy, const TechLevels& own,
     return trace;
 }
 
-bool fitsWithin(const EnemyShip& enemy, const TechLevels& own, const DesignSettings& settings,
-                const DesignRequest& request) {
-    FitRecord record{request, 0.0, std::nullopt};
-    return search(enemy, own, settings, request, record).verdict != Verdict::Unable;
+std::optional<bool> fitsWithin(const EnemyShip& enemy, const TechLevels& own,
+                               const DesignSettings& settings, const DesignRequest& request,
+                               StepBudget& budget) {
+    FitRecord record{request, budget, 0.0, std::nullopt, false};
+    const Verdict verdict = search(enemy, own, settings, request, record).verdict;
+    if (record.cut) return std::nullopt;
+    return verdict != Verdict::Unable;
 }
 
-std::optional<DriveStep> lastFittingStep(const EnemyShip& enemy, const TechLevels& own,
-                                         const DesignSettings& settings,
-                                         const DesignRequest& request) {
-    FitRecord record{request, 0.0, std::nullopt};
+FittingStep lastFittingStep(const EnemyShip& enemy, const TechLevels& own,
+                            const DesignSettings& settings, const DesignRequest& request,
+                            StepBudget& budget) {
+    FitRecord record{request, budget, 0.0, std::nullopt, false};
     search(enemy, own, settings, request, record);
-    return record.lastFitting;
+    return {record.lastFitting, record.cut};
 }
 
 const char* verdictName(Verdict verdict) {

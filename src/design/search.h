@@ -72,18 +72,30 @@ struct DesignTrace {
 DesignTrace traceAntiShip(const EnemyShip& enemy, const TechLevels& own,
                           const DesignSettings& settings, const DesignRequest& request);
 
+// How many units of drive the searches below may still take between them:
+// what bounds the work of one verdict screen however large M is.
+struct StepBudget {
+    long long left = 0;
+};
+
 // Whether designAntiShip's verdict is not Unable. The free mass only shrinks
 // from one unit of drive to the next (drive and shield both grow), so the
 // search ends at the first unit that no longer fits: no longer than M units.
-bool fitsWithin(const EnemyShip& enemy, const TechLevels& own, const DesignSettings& settings,
-                const DesignRequest& request);
+// None when the budget ran out first.
+std::optional<bool> fitsWithin(const EnemyShip& enemy, const TechLevels& own,
+                               const DesignSettings& settings, const DesignRequest& request,
+                               StepBudget& budget);
 
 // The last unit of drive of the search that still fits within M; none when
 // not even the first one does. Asked for an unreachable speed, that step's
 // speed is the highest the other answers allow within M: a request for it
 // stops there, the speed growing with every unit.
-std::optional<DriveStep> lastFittingStep(const EnemyShip& enemy, const TechLevels& own,
-                                         const DesignSettings& settings,
-                                         const DesignRequest& request);
+struct FittingStep {
+    std::optional<DriveStep> step;
+    bool cut = false;  // the budget ran out: `step` is not the last
+};
+FittingStep lastFittingStep(const EnemyShip& enemy, const TechLevels& own,
+                            const DesignSettings& settings, const DesignRequest& request,
+                            StepBudget& budget);
 
 }  // namespace af

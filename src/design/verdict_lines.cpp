@@ -53,6 +53,10 @@ void addReach(std::vector<std::string>& lines, const EnemyShip& enemy, const Tec
     lines.push_back("Least M=" + shortNumber(leastMass(result)) + "; within M=" +
                     trimmed(numberToText(request.M)) + ", the other answers as typed:");
     const Reach reach = reachWithin(enemy, own, settings, request);
+    if (reach.cut) {
+        lines.push_back("  too long a search to say what fits within M");
+        return;
+    }
     std::string line;
     if (reach.Speed)
         line = "  Speed up to " + shortNumber(*reach.Speed, true);

@@ -76,6 +76,22 @@ TEST(Reach, HighestChancesAreTheBestOfEveryHundredth) {
     }
 }
 
+// The drive-limit design of 874 units at M 1000: its answers take some
+// thousands of units of drive between them, and a budget short of that says
+// so instead of answering any.
+TEST(Reach, AShortBudgetGivesNoAnswers) {
+    const EnemyShip enemy = enemyShip(50, 1, 40, 60, 0, {1, 2, 2, 1});
+    const TechLevels own{1, 1, 1, 1};
+    const DesignSettings settings{false, 50, 0.025f};
+    const DesignRequest request{15, 80, 80, 1000};
+    const Reach whole = reachWithin(enemy, own, settings, request);
+    EXPECT_FALSE(whole.cut);
+    EXPECT_TRUE(whole.Speed);
+    const Reach cut = reachWithin(enemy, own, settings, request, 1000);
+    EXPECT_TRUE(cut.cut);
+    EXPECT_FALSE(cut.Speed || cut.Ver_def || cut.Ver_at);
+}
+
 TEST(Reach, ChancesReachedBesideThoseAsked) {
     // Worked design 1: the shield one step behind the mass leaves the
     // defence just short, so Ver_def ends just below the 90 % asked; the
