@@ -2,6 +2,7 @@
 // may start the next. There is no command line: a run is the editor, opened
 // on a fleet file when the page names one (as --edit does).
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@
 #include "shell/start_up.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int antifleet_run(const char* fleetFile) {
+    // Emscripten's runtime starts with the mask 0777, which would leave every
+    // new file unreadable: the one a shell would give.
+    ::umask(022);
     std::vector<const char*> argv{"antifleet"};
     if (fleetFile && *fleetFile) {
         argv.push_back("--edit");
