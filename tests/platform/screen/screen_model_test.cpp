@@ -572,6 +572,29 @@ TEST(ScreenModel, DirtyCellsAreThoseThatChanged) {
     EXPECT_TRUE(ScreenModel{}.dirty.all()) << "a new screen is shown whole";
 }
 
+// The walk goes word by word: the cells on either side of a word's edge,
+// the first and the last.
+TEST(ScreenModel, CellWalkVisitsTheCellsOfTheSetInOrder) {
+    const std::vector<std::pair<int, int>> cells = {{1, 1},  {1, 64},  {1, 65}, {2, 48},
+                                                    {2, 49}, {13, 41}, {30, 80}};
+    CellSet set;
+    for (const auto& [row, column] : cells) set.set(cellIndex(row, column));
+    std::vector<std::pair<int, int>> visited;
+    forEachCell(set, [&](int row, int column) { visited.emplace_back(row, column); });
+    EXPECT_EQ(visited, cells);
+
+    std::size_t all = 0;
+    int last = -1;
+    forEachCell(CellSet().set(), [&](int row, int column) {
+        const auto i = static_cast<int>(cellIndex(row, column));
+        EXPECT_EQ(i, last + 1) << row << "," << column;
+        last = i;
+        ++all;
+    });
+    EXPECT_EQ(all, static_cast<std::size_t>(cellCount)) << "every cell of a full set, none past it";
+    forEachCell(CellSet(), [](int row, int column) { ADD_FAILURE() << row << "," << column; });
+}
+
 TEST(ScreenModel, RubOutStepsBackAndBlanks) {
     struct Case {
         const char* name;
