@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
-#include <system_error>
 
 #include "base/number_characters.h"
 
@@ -202,14 +202,12 @@ double infinity() {
     return std::numeric_limits<double>::infinity();
 }
 
-// Converts a digit text that from_chars reads in `format`, correctly rounded.
-double convert(const std::string& text, std::chars_format format, bool large) {
-    double value = 0;
-    const char* first = text.data();
-    if (std::from_chars(first, first + text.size(), value, format).ec ==
-        std::errc::result_out_of_range)
-        value = large ? infinity() : 0;
-    return value;
+// The nearest double to a text of digits and an exponent ("12345e-7") or of
+// hexadecimal digits ("0x1f"). The C library's strtod rounds correctly at any
+// length and gives +-infinity beyond the range and zero below it; the locale
+// only changes its radix character, which these texts never hold.
+double convert(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
 }
 
 // Walks a number's characters with the blanks inside it skipped.
@@ -231,7 +229,7 @@ double hexValue(std::string_view digits) {
     // 256 hex digits are 1024 bits: past the largest double already.
     if (digits.size() > 256) return infinity();
     if (digits.empty()) return 0;
-    return convert(std::string(digits), std::chars_format::hex, true);
+    return convert("0x" + std::string(digits));
 }
 
 // Octal regrouped into hex digits, so the library rounds it correctly.
@@ -322,11 +320,13 @@ double decimalNumber(Cursor& in) {
     if (digits.empty()) return 0;
     if (power > 400) return infinity();
     if (power < -400) return 0;
-    std::string number = "0." + digits;
+    // 0.digits x 10^power written as a whole number of digits and an exponent.
+    std::string number = digits;
     if (sticky) number += '1';
+    const std::int64_t exponent = power - static_cast<std::int64_t>(number.size());
     number += 'e';
-    number += std::to_string(power);
-    return convert(number, std::chars_format::general, power > 0);
+    number += std::to_string(exponent);
+    return convert(number);
 }
 
 }  // namespace
