@@ -2,21 +2,23 @@
 
 #include <array>
 #include <cassert>
+#include <utility>
 
 #include "platform/screen/vga_palette.h"
 
 namespace af {
 
 std::vector<PixelBox> changedBoxes(const CellSet& dirty) {
+    // Each row's leftmost and rightmost changed column, 0 for none.
+    std::array<std::pair<int, int>, screenRows + 1> extent{};
+    forEachCell(dirty, [&](int row, int column) {
+        auto& [first, last] = extent[static_cast<std::size_t>(row)];
+        if (first == 0) first = column;
+        last = column;
+    });
     std::vector<PixelBox> boxes;
     for (int row = 1; row <= screenRows; ++row) {
-        int first = 0;
-        int last = 0;
-        for (int column = 1; column <= screenColumns; ++column) {
-            if (!dirty.test(cellIndex(row, column))) continue;
-            if (first == 0) first = column;
-            last = column;
-        }
+        const auto [first, last] = extent[static_cast<std::size_t>(row)];
         if (first == 0) continue;
         const PixelBox box{(first - 1) * 8, (row - 1) * 16, (last - first + 1) * 8, 16};
         PixelBox* above = boxes.empty() ? nullptr : &boxes.back();
