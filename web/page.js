@@ -35,11 +35,12 @@
   let running = false;
   let nextEdit = null;   // the fleet file the run after this one opens
   let storeDirty = false;
+  let notice = null;     // told after the next sync
   let keyAt = 0;         // performance.now() of the key event not yet answered
   let scratch = 0;       // memory for the strings and keys of one event
   const scratchSize = 4096;
   const keyRoom = 64;
-  let shownFiles = new Map();  // name -> size and time, as last listed
+  let shownFiles = null;  // name -> size and time, as last listed
 
   function status(text) {
     statusLine.textContent = text ? "— " + text : "";
@@ -149,7 +150,10 @@
     const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
     context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
     observed.frames += 1;
-    if (!observed.firstFrame) observed.firstFrame = performance.now();
+    if (!observed.firstFrame) {
+      observed.firstFrame = performance.now();
+      setTimeout(keepOffline, 0);
+    }
   }
 
   // Whole device pixels per screen pixel where the tab is large enough;
@@ -220,13 +224,13 @@
     const table = document.getElementById("file-list");
     table.replaceChildren();
     const now = new Map();
-    let fresh = 0;
+    const fresh = [];
     for (const file of listFiles()) {
       const row = table.insertRow();
-      const before = shownFiles.get(file.name);
-      if (shownFiles.size > 0 && (!before || before.time !== file.time || before.size !== file.size)) {
+      const before = shownFiles && shownFiles.get(file.name);
+      if (shownFiles && (!before || before.time !== file.time || before.size !== file.size)) {
         row.className = "new";
-        fresh += 1;
+        fresh.push(file.name);
       }
       now.set(file.name, file);
       row.insertCell().textContent = file.name;
@@ -242,7 +246,10 @@
     }
     if (now.size === 0) table.insertRow().insertCell().textContent = "none yet";
     shownFiles = now;
-    if (fresh) document.getElementById("files").open = true;
+    if (fresh.length) {
+      document.getElementById("files").open = true;
+      status("written: " + fresh.join(", "));
+    }
   }
 
   // A file from the picker or dropped on the page: a fleet opens in the
@@ -305,6 +312,8 @@
       storeDirty = false;
       await sync(false);
       showFiles();
+      if (notice !== null) status(notice);
+      notice = null;
     },
     takeKey() {
       if (ended) return inputEnded;
@@ -319,8 +328,10 @@
       if (keys.length) return Promise.resolve(keys.shift());
       return new Promise((resolve) => { waiter = resolve; });
     },
+    // A screenshot's name is told once the store keeps it.
     notify(message) {
-      status(message);
+      if (storeDirty) notice = message;
+      else status(message);
     },
     runEnded(status_, message) {
       running = false;
@@ -363,7 +374,8 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fatal(String(what)),
-    preRun: [() => {
+    // While the program's code compiles, the store is read.
+    preInit: [() => {
       const FS = Module.FS;
       FS.mkdir(folder);
       FS.mount(FS.filesystems.IDBFS, {}, folder);
@@ -382,6 +394,10 @@
   };
 
   layout();
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch((failure) => status("no offline copy: " + failure));
+  // The offline copy is fetched once the first frame is out, so as not to
+  // compete with it.
+  function keepOffline() {
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("sw.js").catch((failure) => status("no offline copy: " + failure));
+  }
 })();

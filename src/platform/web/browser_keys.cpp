@@ -104,17 +104,15 @@ std::vector<Key> browserKeyDown(const BrowserKeyEvent& event) {
                 if (row.letter == *letter) keys.push_back(row.key);
         return keys;
     }
-    // Ctrl with a letter is that letter's control byte, as on a PC keyboard
-    // (Ctrl+A is 1). Ctrl with Alt is AltGr on some systems: its character
-    // is typed.
-    if (ctrl && !alt && !meta) {
-        if (const std::optional<char> letter = chordLetter(event))
-            keys.push_back(Key::character(static_cast<std::uint8_t>(*letter - 'a' + 1)));
-        return keys;
-    }
-    if (meta) return keys;
+    // Ctrl's chords stay the browser's (copy, paste, find, reload), as do
+    // Meta's; Ctrl with Alt is AltGr on some systems, whose character is typed.
+    if ((ctrl && !alt) || meta) return keys;
     const std::optional<char32_t> sole = soleCharacter(event.key);
-    if (sole && *sole >= 0x20 && *sole != 0x7F) appendCharacters(keys, event.key);
+    if (!sole || *sole < 0x20 || *sole == 0x7F) return keys;
+    // Ctrl+Alt with a plain letter or digit is a chord no layout types.
+    const bool plain = (*sole >= 'a' && *sole <= 'z') || (*sole >= 'A' && *sole <= 'Z') ||
+                       (*sole >= '0' && *sole <= '9');
+    if (!(ctrl && alt && plain)) appendCharacters(keys, event.key);
     return keys;
 }
 

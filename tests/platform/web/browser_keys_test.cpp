@@ -68,8 +68,9 @@ TEST(BrowserKeys, KeyDownGivesTheProgramsKeys) {
         {"a Mac's Option+I, a dead key, by its place", {"KeyI", "Dead", alt}, {Key::altI}},
         {"a Mac's Option+A, å, by its place", {"KeyA", "å", alt}, {Key::altA}},
         {"Dvorak's apostrophe at Q's place does not quit", {"KeyQ", "'", alt}, {}},
-        {"Ctrl+A is its control byte", {"KeyA", "a", ctrl}, {Key::character(1)}},
+        {"Ctrl+V is the browser's paste", {"KeyV", "v", ctrl}, {}},
         {"Ctrl+Alt (AltGr) types its character", {"KeyQ", "@", ctrl | alt}, {Key::character('@')}},
+        {"Ctrl+Alt with a plain letter is none", {"KeyQ", "q", ctrl | alt}, {}},
         {"Meta with a letter is the system's", {"KeyQ", "q", meta}, {}},
         {"Alt+Meta with a letter is none", {"KeyQ", "q", alt | meta}, {}},
     };
