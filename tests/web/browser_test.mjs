@@ -3,14 +3,14 @@
 // screenshots for the same keys, the .anf byte for byte, the store across
 // reloads, a fleet opened through the file input, the page from the service
 // worker with the server gone. Usage (from browser_test.sh):
-// node browser_test.mjs SITE NATIVE_FOLDER EDIT_FOLDER FLEET_FILE
+// node browser_test.mjs SITE NATIVE_FOLDER EDIT_FOLDER FLEET_FILE BAD_FOLDER
 import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
 
-const [site, nativeDir, editDir, fleetFile] = process.argv.slice(2);
+const [site, nativeDir, editDir, fleetFile, badDir] = process.argv.slice(2);
 const native = (name) => readFileSync(join(nativeDir, name));
 
 // The pixels of the canvas, or of a PNG's bytes, as RGB numbers, compared
@@ -120,6 +120,17 @@ const {close} = await (async () => {
     await page.waitForFunction((before) => window.antifleet.runs > before, {timeout: 10000}, runs);
     await expectPicture(page, readFileSync(join(editDir, "antifleet-001.png")),
                         "with the opened fleet in the editor");
+
+    // A fatal stop shows its message on the page.
+    const before = await page.evaluate(() => window.antifleet.runs);
+    await (await page.$("#picker")).uploadFile(join(badDir, "flotté.flt"));
+    await page.waitForFunction((runs) => window.antifleet.runs > runs, {timeout: 10000}, before);
+    await settle(page);
+    await page.keyboard.press("Enter");  // the key after "Hit any key to return to system"
+    await page.waitForFunction(() => !document.getElementById("ended").hidden, {timeout: 10000});
+    assert.equal(await page.evaluate(() => window.antifleet.lastEnd.status), 1);
+    assert.equal(await page.$eval("#ended-message", (text) => text.textContent),
+                 readFileSync(join(badDir, "message"), "utf8").trim());
 
     // The server gone, the service worker gives the page.
     await page.evaluate(() => navigator.serviceWorker.ready);

@@ -32,4 +32,13 @@ mkdir "$work/native" "$work/edit"
 cp "$fixtures/example.flt" "$work/edit/"
 (cd "$work/edit" && printf '\x1b[24~\x1bq' | ANTIFLEET_DISPLAY=none timeout 20 "$bin" --edit example.flt)
 
-node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt"
+# A name that code page 866 cannot hold stops the run before anything is
+# read: the page shows the native program's message.
+mkdir "$work/bad"
+cp "$fixtures/example.flt" "$work/bad/flotté.flt"
+status=0
+(cd "$work/bad" && ANTIFLEET_DISPLAY=none timeout 20 "$bin" --edit flotté.flt </dev/null >stdout 2>stderr) || status=$?
+[ "$status" -eq 1 ] || { echo "FAIL: the native program ended with $status on flotté.flt" >&2; exit 1; }
+sed 's/^antifleet: //' "$work/bad/stderr" >"$work/bad/message"
+
+node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt" "$work/bad"
