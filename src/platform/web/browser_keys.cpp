@@ -28,15 +28,6 @@ constexpr NamedKey namedKeys[] = {
     {"PageDown", Chord::bare, Key::pgDn},  {"F12", Chord::unshifted, Key::f12},
 };
 
-struct AltLetter {
-    char letter;
-    Key key;
-};
-
-constexpr AltLetter altLetters[] = {
-    {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
-};
-
 bool holds(Chord chord, int modifiers) {
     const int mask = chord == Chord::bare ? (browserCtrl | browserAlt | browserMeta)
                                           : (browserShift | browserCtrl | browserAlt | browserMeta);
@@ -100,8 +91,7 @@ std::vector<Key> browserKeyDown(const BrowserKeyEvent& event) {
     const bool meta = (modifiers & browserMeta) != 0;
     if (alt && !ctrl && !meta) {
         if (const std::optional<char> letter = chordLetter(event))
-            for (const AltLetter& row : altLetters)
-                if (row.letter == *letter) keys.push_back(row.key);
+            if (const std::optional<Key> key = altLetterKey(*letter)) keys.push_back(*key);
         return keys;
     }
     // Ctrl's chords stay the browser's (copy, paste, find, reload), as do
