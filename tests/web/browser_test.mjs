@@ -4,13 +4,14 @@
 // reloads, a fleet opened through the file input, the page from the service
 // worker with the server gone. Usage (from browser_test.sh):
 // node browser_test.mjs SITE NATIVE_FOLDER EDIT_FOLDER FLEET_FILE BAD_FOLDER
+// FORECAST
 import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
 
-const [site, nativeDir, editDir, fleetFile, badDir] = process.argv.slice(2);
+const [site, nativeDir, editDir, fleetFile, badDir, forecast] = process.argv.slice(2);
 const native = (name) => readFileSync(join(nativeDir, name));
 
 // The pixels of the canvas, or of a PNG's bytes, as RGB numbers, compared
@@ -76,6 +77,10 @@ const {close} = await (async () => {
     await page.goto(url);
     await expectPicture(page, native("antifleet-001.png"), "at the start");
     await page.keyboard.press("F12");
+    // forecast.txt goes into the store for the end of the run, which goes on.
+    await (await page.$("#picker")).uploadFile(forecast);
+    await page.waitForFunction(() => window.antifleet.files().some((f) => f.name === "forecast.txt"));
+    assert.equal(await page.evaluate(() => window.antifleet.runs), 1);
 
     await type(page, "5\r6\r4\r3\rRaider\r20\r2\r15\r30\r0\r3\r4\r5\r3\r2.5\r");
     await expectPicture(page, native("antifleet-002.png"), "after typing the fleet");
@@ -88,7 +93,8 @@ const {close} = await (async () => {
     await expectPicture(page, native("antifleet-003.png"), "at the verdict");
     await page.keyboard.press("F12");
     await type(page, "RESULT\r");
-    await settle(page);
+    await expectPicture(page, native("antifleet-004.png"), "showing forecast.txt");
+    await page.keyboard.press("F12");
     await page.keyboard.press("Enter");  // the key after forecast.txt
     await page.waitForFunction(() => window.antifleet.lastEnd !== null, {timeout: 10000});
     assert.deepEqual(await page.evaluate(() => window.antifleet.lastEnd), {status: 0, message: ""});
@@ -98,7 +104,8 @@ const {close} = await (async () => {
                      "RESULT.anf as the native program writes it");
     assert.deepEqual(Buffer.from(await storeFile(page, "FLEET.flt")), native("FLEET.flt"));
     // The browser's screenshots hold the same pixels as the native ones.
-    for (const shot of ["antifleet-001.png", "antifleet-002.png", "antifleet-003.png"]) {
+    for (const shot of ["antifleet-001.png", "antifleet-002.png", "antifleet-003.png",
+                        "antifleet-004.png"]) {
       await page.evaluate(async (file) => {
         const bytes = new Uint8Array(window.antifleet.readFile(file));
         const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}));

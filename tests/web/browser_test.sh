@@ -23,11 +23,13 @@ trap 'rm -rf "$work"' EXIT
 
 # The native program with nothing shown, F12 (\x1b[24~) where the browser
 # compares its canvas: at the start, after typing the example fleet, at the
-# verdict.
+# verdict, and at the end with the player's forecast.txt.
 fleet='5\r6\r4\r3\rRaider\r20\r2\r15\r30\r0\r3\r4\r5\r3\r2.5\r'
-mkdir "$work/native" "$work/edit"
+mkdir "$work/native" "$work/edit" "$work/forecast"
+printf 'Прогноз:\tрейдеры с юга\r\nForecast:\tclear\r\n' >"$work/forecast/forecast.txt"
+cp "$work/forecast/forecast.txt" "$work/native/"
 (cd "$work/native" &&
-    printf "\x1b[24~${fleet}\x1b[24~\x1bsFLEET\r\x1b5\r90\r80\r164\r\x1b[24~RESULT\r\r" |
+    printf "\x1b[24~${fleet}\x1b[24~\x1bsFLEET\r\x1b5\r90\r80\r164\r\x1b[24~RESULT\r\x1b[24~\r" |
     ANTIFLEET_DISPLAY=none timeout 20 "$bin")
 cp "$fixtures/example.flt" "$work/edit/"
 (cd "$work/edit" && printf '\x1b[24~\x1bq' | ANTIFLEET_DISPLAY=none timeout 20 "$bin" --edit example.flt)
@@ -41,4 +43,5 @@ status=0
 [ "$status" -eq 1 ] || { echo "FAIL: the native program ended with $status on flotté.flt" >&2; exit 1; }
 sed 's/^antifleet: //' "$work/bad/stderr" >"$work/bad/message"
 
-node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt" "$work/bad"
+node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt" "$work/bad" \
+    "$work/forecast/forecast.txt"
