@@ -35,6 +35,10 @@
   let running = false;
   let nextEdit = null;   // the fleet file the run after this one opens
   let storeDirty = false;
+  // The store is read while the first run starts: the program gets no key,
+  // and so reads and writes no file, before it is in.
+  let storeReady = false;
+  let storeLoaded = null;
   let notice = null;     // told after the next sync
   let keyAt = 0;         // performance.now() of the key event not yet answered
   let scratch = 0;       // memory for the strings and keys of one event
@@ -255,6 +259,7 @@
   // A file from the picker or dropped on the page: a fleet opens in the
   // editor, forecast.txt waits for the end of the run.
   async function takeFile(file) {
+    await storeLoaded;
     const bytes = new Uint8Array(await file.arrayBuffer());
     const forecast = file.name.toLowerCase() === "forecast.txt";
     // One word, as a name after --edit is.
@@ -309,6 +314,7 @@
     put,
     storeChanged: () => storeDirty,
     async syncStore() {
+      await storeLoaded;
       storeDirty = false;
       await sync(false);
       showFiles();
@@ -317,6 +323,7 @@
     },
     takeKey() {
       if (ended) return inputEnded;
+      if (!storeReady) return noKey;
       return keys.length ? keys.shift() : noKey;
     },
     waitKey() {
@@ -325,6 +332,7 @@
         keyAt = 0;
       }
       if (ended) return Promise.resolve(inputEnded);
+      if (!storeReady) return storeLoaded.then(() => page.waitKey());
       if (keys.length) return Promise.resolve(keys.shift());
       return new Promise((resolve) => { waiter = resolve; });
     },
@@ -374,21 +382,19 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fatal(String(what)),
-    // While the program's code compiles, the store is read.
     preInit: [() => {
       const FS = Module.FS;
       FS.mkdir(folder);
       FS.mount(FS.filesystems.IDBFS, {}, folder);
       FS.chdir(folder);
-      Module.addRunDependency("store");
-      sync(true).then(() => {
+      storeLoaded = sync(true).then(() => {
         watchWrites(FS);
-        Module.removeRunDependency("store");
+        storeReady = true;
+        showFiles();
       });
     }],
     onRuntimeInitialized: () => {
       scratch = Module._malloc(scratchSize);
-      showFiles();
       startRun();
     },
   };
