@@ -87,6 +87,23 @@ try {
   result.idle_script_ms_per_s = ((after.ScriptDuration - before.ScriptDuration) * 1000) / seconds;
   // Nothing is drawn while nothing happens.
   result.idle_frames = (await page.evaluate(() => window.antifleet.frames)) - framesBefore;
+
+  // The same from a performance trace: the tasks the tab's main thread runs
+  // while it waits, and animation frames asked for (none should be).
+  await page.tracing.start({categories: ["toplevel", "devtools.timeline"]});
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const trace = JSON.parse(Buffer.from(await page.tracing.stop()).toString("utf8"));
+  const events = trace.traceEvents;
+  // The main threads of the renderers (the page's, and any other the
+  // browser keeps for it).
+  const mains = new Set(events.filter((e) => e.name === "thread_name" && e.args &&
+                                             e.args.name === "CrRendererMain")
+                            .map((e) => `${e.pid}/${e.tid}`));
+  const onMain = events.filter((e) => mains.has(`${e.pid}/${e.tid}`));
+  const tasks = onMain.filter((e) => e.ph === "X" && e.name.endsWith("RunTask"));
+  result.idle_trace_tasks_per_s = tasks.length / seconds;
+  result.idle_trace_task_ms_per_s = tasks.reduce((sum, e) => sum + (e.dur || 0), 0) / 1000 / seconds;
+  result.idle_trace_animation_frames = onMain.filter((e) => e.name === "FireAnimationFrame").length;
 } finally {
   server.close();
   await close();
