@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "base/number_reading.h"
 
@@ -25,9 +26,17 @@ void dropTrailingZeros(DecimalDigits& d) {
 // fixed-precision scientific form is correctly rounded, which the forms rely on.
 DecimalDigits decimalDigits(double magnitude) {
     char buffer[32];
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+    // libc++ before 14 (Emscripten's) has no floating-point to_chars; C's
+    // printf rounds the same, and its decimal point is the C locale's, which
+    // the program never leaves for numbers.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+    const std::string_view text(buffer, static_cast<std::size_t>(length));
+#else
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#endif
     // d.ddddddddddddddde+XX
     DecimalDigits d;
     d.digits.reserve(16);
