@@ -22,28 +22,23 @@ void dropTrailingZeros(DecimalDigits& d) {
     }
 }
 
-// The 16 significant digits every output form starts from. The library's
-// fixed-precision scientific form is correctly rounded, which the forms rely on.
+// The 16 significant digits every output form starts from. The C library's
+// fixed-precision scientific form is correctly rounded (glibc's and musl's
+// both), which the forms rely on; it is used rather than std::to_chars,
+// which not every C++ library has for floating point.
 DecimalDigits decimalDigits(double magnitude) {
-    char buffer[32];
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-    // libc++ before 14 (Emscripten's) has no floating-point to_chars; C's
-    // printf rounds the same, and its decimal point is the C locale's, which
-    // the program never leaves for numbers.
+    char buffer[48];
     const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
-    const std::string_view text(buffer, static_cast<std::size_t>(length));
-#else
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-#endif
-    // d.ddddddddddddddde+XX
+    const std::string_view text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    // d.ddddddddddddddde+XX, the point as the locale writes it: only the
+    // digits before the e are taken.
+    const std::size_t e = text.find('e');
     DecimalDigits d;
     d.digits.reserve(16);
-    d.digits += text[0];
-    d.digits.append(text.substr(2, 15));
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') d.digits += c;
     int power = 0;
-    const std::string_view exponentText = text.substr(18);
+    const std::string_view exponentText = text.substr(e + 1);
     std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
                     exponentText.data() + exponentText.size(), power);
     d.exponent = power - 15;

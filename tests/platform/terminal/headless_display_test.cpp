@@ -1,13 +1,13 @@
 #include "platform/terminal/headless_display.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../../support/pipe.h"
+#include "../../support/temp_folder.h"
 #include "base/run_end.h"
 
 namespace af {
@@ -54,8 +54,8 @@ TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
 }
 
 TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
-    char name[] = "/tmp/antifleet-shot-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(name);
+    const test::TempFolder shots;
+    const std::filesystem::path& folder = shots.path;
     {
         test::Pipe pipe;
         auto display = makeHeadlessDisplay(pipe.readEnd, folder);
@@ -67,7 +67,6 @@ TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-001.png"));
     EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-002.png"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -7,28 +7,20 @@
 // of length and hash a frame, in tests/platform/terminal/fixtures/. After a deliberate
 // change of what is written, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../../support/pseudo_terminal.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "design/dialogue.h"
@@ -39,58 +31,6 @@
 
 namespace af {
 namespace {
-
-using namespace std::chrono_literals;
-
-// A pseudo-terminal of 100x35 whose other side is read all the time.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::mutex lock;
-    std::string received;
-    std::atomic<bool> stop{false};
-    std::thread reader;
-
-    Pty() {
-        winsize size{35, 100, 0, 0};
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        reader = std::thread([this] {
-            for (;;) {
-                pollfd ready{master, POLLIN, 0};
-                const int n = poll(&ready, 1, 5);
-                if (n <= 0) {
-                    if (stop) return;
-                    continue;
-                }
-                char buffer[65536];
-                const ssize_t got = read(master, buffer, sizeof buffer);
-                if (got <= 0) return;
-                const std::lock_guard<std::mutex> held(lock);
-                received.append(buffer, static_cast<std::size_t>(got));
-            }
-        });
-    }
-    ~Pty() {
-        stop = true;
-        if (reader.joinable()) reader.join();
-        close(master);
-        close(slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    // All that was written, once the master has had it all.
-    std::string everything() {
-        for (;;) {
-            std::this_thread::sleep_for(20ms);
-            int pending = 0;
-            if (ioctl(master, FIONREAD, &pending) == 0 && pending == 0) break;
-        }
-        stop = true;
-        reader.join();
-        return received;
-    }
-};
 
 // Keys one at a time, as a person types: the poll right after a key finds
 // none, so the pass after it runs and the display waits for the next.
@@ -170,7 +110,8 @@ std::deque<Key> sessionKeys() {
 
 // The bytes of a session in the terminal view.
 std::string sessionBytes(ColourDepth colours) {
-    Pty pty;
+    test::PseudoTerminal pty(35, 100);
+    EXPECT_TRUE(pty.opened()) << "no pseudo-terminal";
     {
         PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours);
         EXPECT_TRUE(opening.presenter) << opening.problem;
@@ -185,7 +126,7 @@ std::string sessionBytes(ColourDepth colours) {
         } catch (const InputEnded&) {
         }
     }
-    return pty.everything();
+    return pty.output();
 }
 
 std::uint64_t fnv1a(std::string_view bytes) {
