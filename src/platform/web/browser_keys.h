@@ -2,8 +2,8 @@
 // A browser's keyboard events as the program's keys, as the window reads its
 // own: keys without a character by their place on the keyboard, Alt chords
 // by the letter printed on the key, everything else by the character the
-// layout gives. Ctrl's chords are left to the browser. Apart from the page so that it is tested without a
-// browser.
+// layout gives. Ctrl's chords are left to the browser. Apart from the page
+// so that it is tested without a browser.
 
 #include <cstdint>
 #include <string_view>
