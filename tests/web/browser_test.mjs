@@ -4,14 +4,14 @@
 // reloads, a fleet opened through the file input, the page from the service
 // worker with the server gone. Usage (from browser_test.sh):
 // node browser_test.mjs SITE NATIVE_FOLDER EDIT_FOLDER FLEET_FILE BAD_FOLDER
-// FORECAST
+// FORECAST BUTTONS_FOLDER
 import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
 import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
 
-const [site, nativeDir, editDir, fleetFile, badDir, forecast] = process.argv.slice(2);
+const [site, nativeDir, editDir, fleetFile, badDir, forecast, buttonsDir] = process.argv.slice(2);
 const native = (name) => readFileSync(join(nativeDir, name));
 
 // The pixels of the canvas, or of a PNG's bytes, as RGB numbers, compared
@@ -120,6 +120,13 @@ const {close} = await (async () => {
     const kept = await storeNames(page);
     for (const name of ["FLEET.flt", "RESULT.anf", "antifleet-003.png"])
       assert.ok(kept.includes(name), `${name} kept across a reload (the store has ${kept})`);
+
+    // The buttons press the keys they stand for.
+    for (const [key, shot] of [["Alt+i", "antifleet-001.png"], ["Alt+h", "antifleet-002.png"]]) {
+      await page.click(`#commands button[data-key="${key}"]`);
+      await expectPicture(page, readFileSync(join(buttonsDir, shot)), `after the button of ${key}`);
+    }
+    await page.keyboard.press("Escape");  // out of the help
 
     // A fleet through the file input opens in the editor, as --edit does.
     const runs = await page.evaluate(() => window.antifleet.runs);

@@ -34,6 +34,16 @@ cp "$work/forecast/forecast.txt" "$work/native/"
 cp "$fixtures/example.flt" "$work/edit/"
 (cd "$work/edit" && printf '\x1b[24~\x1bq' | ANTIFLEET_DISPLAY=none timeout 20 "$bin" --edit example.flt)
 
+# What the page's buttons stand in for: Alt+I (the lamp turns green), then
+# Alt+H (the help).
+mkdir "$work/buttons"
+status=0
+(cd "$work/buttons" && printf '\x1bi\x1b[24~\x1bh\x1b[24~' | ANTIFLEET_DISPLAY=none timeout 20 "$bin" >/dev/null 2>&1) ||
+    status=$?
+# The keys end inside the help: "Input past end of file".
+[ "$status" -eq 1 ] && [ -f "$work/buttons/antifleet-002.png" ] ||
+    { echo "FAIL: the native program ended with $status, its help screen not saved" >&2; exit 1; }
+
 # A name that code page 866 cannot hold stops the run before anything is
 # read: the page shows the native program's message.
 mkdir "$work/bad"
@@ -44,4 +54,4 @@ status=0
 sed 's/^antifleet: //' "$work/bad/stderr" >"$work/bad/message"
 
 node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt" "$work/bad" \
-    "$work/forecast/forecast.txt"
+    "$work/forecast/forecast.txt" "$work/buttons"
