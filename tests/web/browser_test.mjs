@@ -148,6 +148,9 @@ const {close} = await (async () => {
 
     // The server gone, the service worker gives the page.
     await page.evaluate(() => navigator.serviceWorker.ready);
+    // With its manifest and service worker the page is an app to install.
+    const session = await page.createCDPSession();
+    assert.deepEqual((await session.send("Page.getInstallabilityErrors")).installabilityErrors, []);
     await new Promise((done) => server.close(done));
     server.closeAllConnections();
     await page.reload();
