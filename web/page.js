@@ -79,10 +79,10 @@
   // The program's keys for one key event (packed numbers).
   function keysOfEvent(code, key, modifiers) {
     if (!scratch) return [];
-    const codeAt = putString(code, scratch, 256);
-    const keyAt_ = putString(key, scratch + 256, 256);
+    const codeText = putString(code, scratch, 256);
+    const keyText = putString(key, scratch + 256, 256);
     const out = scratch + 512;
-    const count = Module._antifleet_key_down(codeAt, keyAt_, modifiers, out, keyRoom);
+    const count = Module._antifleet_key_down(codeText, keyText, modifiers, out, keyRoom);
     return Array.from(Module.HEAP32.subarray(out >> 2, (out >> 2) + count));
   }
 
@@ -90,7 +90,7 @@
     if (!scratch || !text) return [];
     const size = Module.lengthBytesUTF8(text) + 1;
     const room = size * 2 + 8;  // a character is a key at most, a line end one more
-    const memory = Module._malloc(size + room * 4);
+    const memory = Module._malloc(size + 3 + room * 4);  // the keys start at a multiple of 4
     try {
       Module.stringToUTF8(text, memory, size);
       const out = (memory + size + 3) & ~3;
@@ -341,18 +341,18 @@
       if (storeDirty) notice = message;
       else status(message);
     },
-    runEnded(status_, message) {
+    runEnded(exitStatus, message) {
       running = false;
       const stopped = ended;
       waiter = null;
-      observed.lastEnd = {status: status_, message};
+      observed.lastEnd = {status: exitStatus, message};
       if (nextEdit) {
         // Stopped to open a fleet: the next run starts at once.
         setTimeout(startRun, 0);
         return;
       }
       document.getElementById("ended-message").textContent =
-          status_ !== 0 && message && !stopped ? message : "The run is over.";
+          exitStatus !== 0 && message && !stopped ? message : "The run is over.";
       endedBox.hidden = false;
       document.getElementById("again").focus();
     },
