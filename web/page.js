@@ -346,6 +346,8 @@
       const stopped = ended;
       waiter = null;
       observed.lastEnd = {status: exitStatus, message};
+      // Whatever the run wrote after its last key is kept too.
+      if (storeDirty) page.syncStore();
       if (nextEdit) {
         // Stopped to open a fleet: the next run starts at once.
         setTimeout(startRun, 0);
