@@ -128,6 +128,23 @@ const {close} = await (async () => {
     }
     await page.keyboard.press("Escape");  // out of the help
 
+    // On a touch screen: a value as a phone's keyboard gives it (text into
+    // the page's input, no key events), stored with the row of keys.
+    {
+      const context = await browser.createBrowserContext();
+      const phone = await context.newPage();
+      await phone.emulate({viewport: {width: 412, height: 800, deviceScaleFactor: 2, isMobile: true,
+                                      hasTouch: true},
+                           userAgent: "Mozilla/5.0 (Linux; Android 13; Phone) Mobile"});
+      await phone.goto(url);
+      await settle(phone);
+      await phone.tap("#type");
+      await phone.keyboard.sendCharacter("7");
+      await phone.tap('#touch-keys button[data-key="Enter"]');
+      await expectPicture(phone, readFileSync(join(buttonsDir, "touch.png")), "after 7 and Enter by touch");
+      await context.close();
+    }
+
     // A fleet through the file input opens in the editor, as --edit does.
     const runs = await page.evaluate(() => window.antifleet.runs);
     await (await page.$("#picker")).uploadFile(fleetFile);

@@ -44,6 +44,11 @@ status=0
 [ "$status" -eq 1 ] && [ -f "$work/buttons/antifleet-002.png" ] ||
     { echo "FAIL: the native program ended with $status, its help screen not saved" >&2; exit 1; }
 
+# A digit and Enter, as the touch screen's page gives them.
+mkdir "$work/touch"
+(cd "$work/touch" && printf '7\r\x1b[24~\x1bq' | ANTIFLEET_DISPLAY=none timeout 20 "$bin")
+mv "$work/touch/antifleet-001.png" "$work/buttons/touch.png"
+
 # A name that code page 866 cannot hold stops the run before anything is
 # read: the page shows the native program's message.
 mkdir "$work/bad"
