@@ -38,6 +38,16 @@ wait_state() {
     done
     return 1
 }
+# Waits up to 10 s until the job that the pane's shell started is stopped.
+wait_job_stopped() {
+    local shell_pid _
+    shell_pid=$(tm display -p -t "$pane" '#{pane_pid}')
+    for _ in $(seq 100); do
+        [[ $(ps -o stat= --ppid "$shell_pid") == T* ]] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 # A shell of the name given, with a plain prompt, in the pane of that name.
 shell() {
     pane=$1
@@ -70,16 +80,22 @@ tm send-keys -t view M-i
 wait_for $'\e[32m●' -e || fail "Alt+I after fg did not turn the lamp green"
 tm send-keys -t view 5
 wait_for "║D5 " || fail "a digit typed after fg did not show in its cell"
-# Sent on in the background it leaves the shell's screen alone, and stops
-# again when it reads there; fg brings the picture back without a key.
-tm send-keys -t view C-z
-wait_for "Stopped" || fail "the second Ctrl-Z did not stop the program"
-type_line "clear; bg"
-wait_state '#{alternate_on}' 0 || fail "the alternate screen came back in the background"
-type_line "echo shell here"
-wait_for "shell here" || fail "the shell did not run a command beside the background job"
-type_line fg
-wait_for "Ваши техи" || fail "the picture did not come back after bg and fg"
+# Sent on in the background it leaves the shell's screen alone and stops
+# again at once, as a job that reads the terminal does, so that fg (which
+# continues only a stopped job) brings the picture back without a key.
+# Whether the program ran on or read first was a race: the rounds show it.
+for round in 1 2 3 4 5 6; do
+    tm send-keys -t view C-z
+    wait_for "Stopped" || fail "round $round: Ctrl-Z did not stop the program"
+    type_line "clear; bg"
+    wait_state '#{alternate_on}' 0 || fail "round $round: the alternate screen came back in the background"
+    wait_job_stopped || fail "round $round: sent on in the background, the program did not stop again"
+    type_line "echo shell here"
+    wait_for "shell here" || fail "round $round: the shell did not run a command beside the background job"
+    type_line fg
+    wait_for "Ваши техи" || fail "round $round: the picture did not come back after bg and fg"
+    wait_state '#{alternate_on}' 1 || fail "round $round: not back on the alternate screen after bg and fg"
+done
 tm send-keys -t view M-q
 wait_for "File not found - forecast.txt" || fail "Alt+Q did not end the run"
 tm send-keys -t view Enter

@@ -1,6 +1,8 @@
 #include "platform/launch/graphics_opening.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/launch/program_files.h"
@@ -11,9 +13,9 @@
 #include "platform/window/window_module.h"
 
 namespace af {
+namespace {
 
-std::unique_ptr<Display> openGraphicsDisplay(DisplayKind kind, char* const* /*commandLine*/,
-                                             std::string& problem) {
+std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
     PresenterOpening opening;
     switch (kind) {
         case DisplayKind::textConsole:
@@ -32,6 +34,21 @@ std::unique_ptr<Display> openGraphicsDisplay(DisplayKind kind, char* const* /*co
     }
     if (!opening.presenter) return nullptr;
     return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+}
+
+}  // namespace
+
+DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, bool outputTerminal) {
+    DisplayChoice choice;
+    for (const DisplayKind kind : plan.tries) {
+        choice.display = open(kind, choice.problem);
+        if (choice.display) {
+            choice.problem.clear();
+            choice.shown = seenOn(kind, outputTerminal);
+            break;
+        }
+    }
+    return choice;
 }
 
 }  // namespace af

@@ -9,19 +9,8 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 
-struct AltLetter {
-    char letter;  // lower case; the upper case gives the same key
-    Key key;
-};
-constexpr AltLetter altLetters[] = {
-    {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
-};
-
 std::optional<Key> altKey(std::uint8_t byte) {
-    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-    for (const AltLetter& alt : altLetters)
-        if (alt.letter == lower) return alt.key;
-    return std::nullopt;
+    return byte < 0x80 ? altLetterKey(static_cast<char>(byte)) : std::nullopt;
 }
 
 // A terminal with 8-bit meta (xterm's default) sends Alt+letter as the

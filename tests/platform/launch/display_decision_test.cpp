@@ -47,9 +47,17 @@ TEST(DisplayDecision, WhatEachSituationTries) {
         const DisplayPlan plan = planDisplay(c.situation);
         EXPECT_EQ(plan.tries, c.tries) << c.name;
         EXPECT_EQ(!plan.problem.empty(), c.problem) << c.name << ": " << plan.problem;
+        // Command-line runs are antifleet's own; every run of the graphics
+        // screen is handed to antifleet-screen.
+        EXPECT_EQ(needsScreenProgram(plan), c.situation.interactive && !c.problem) << c.name;
     }
     EXPECT_EQ(planDisplay({true, "vga", false, false, false}).problem,
               "ANTIFLEET_DISPLAY must be window, terminal or none, not \"vga\"");
+    // A value that would act on the terminal that shows the message is
+    // shown escaped.
+    EXPECT_EQ(planDisplay({true, "\x1b]0;T\a\\\"\xd0\xbe", false, false, false}).problem,
+              "ANTIFLEET_DISPLAY must be window, terminal or none, not "
+              "\"\\x1B]0;T\\x07\\x5C\\x22\\xD0\\xBE\"");
 }
 
 TEST(DisplayDecision, WhatIsSeen) {

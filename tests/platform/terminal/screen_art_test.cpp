@@ -17,6 +17,7 @@
 
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/cell_art.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -144,8 +145,7 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
         std::function<void(GraphicsDisplay&)> change;
     };
     const auto marker = [](GraphicsDisplay& d, int row, Colour colour) {
-        const int top = 118 + 16 * (row - 1);
-        d.fillBox(124, top, 129, top + 5, colour);
+        drawRowMarker(d, row, colour);
     };
     const Case cases[] = {
         {"the marker drawn", [&](GraphicsDisplay& d) { marker(d, 1, Colour::lightGreen); }},

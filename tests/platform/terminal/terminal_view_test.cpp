@@ -27,6 +27,7 @@
 #include "platform/screen/vga_palette.h"
 #include "platform/terminal/cell_art.h"
 #include "platform/terminal/key_decoder.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -345,13 +346,13 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
          },
          48},
         {"the row marker erased where none is",
-         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::black); }, 0},
+         [](GraphicsDisplay& d) { drawRowMarker(d, 1, Colour::black); }, 0},
         {"the row marker drawn",
-         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::lightGreen); }, 48},
+         [](GraphicsDisplay& d) { drawRowMarker(d, 1, Colour::lightGreen); }, 48},
         {"the row marker moved",
          [](GraphicsDisplay& d) {
-             d.fillBox(124, 118, 129, 123, Colour::black);
-             d.fillBox(124, 134, 129, 139, Colour::lightGreen);
+             drawRowMarker(d, 1, Colour::black);
+             drawRowMarker(d, 2, Colour::lightGreen);
          },
          80},
         {"the menu panel cleared",
