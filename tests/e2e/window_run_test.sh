@@ -5,17 +5,16 @@
 #   window_run_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-binary=$(realpath "$1")
+source "$here/common.sh"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$here/xvfb.sh"
 
-work=$(mktemp -d)
 program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null; exit 1; }
+cleanups+=(xvfb_stop '[ -z "$program" ] || kill "$program" 2>/dev/null')
+shown_on_failure+=("cat '$work/err'")
 xvfb_start 1600x1200x24
 
-(cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
 program=$!
 window=$(window_of "$program") || fail "no window"
 
