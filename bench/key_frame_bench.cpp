@@ -164,7 +164,8 @@ void terminalViewKeys(benchmark::State& state, std::string_view name,
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    PresenterOpening view = openTerminalView(pty.slave, pty.slave, ColourDepth::ansi16);
+    PresenterOpening view =
+        openTerminalView(pty.slave, pty.slave, ColourDepth::ansi16, TerminalEncoding{});
     if (!view.presenter)
         state.SkipWithError(view.problem.c_str());
     else

@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 use_tmux
 export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE  # the terminal view follows the locale: UTF-8 here
 
 pane=run
 keys() { tm send-keys -t "$pane" "$@"; sleep 0.05; }

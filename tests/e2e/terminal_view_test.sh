@@ -11,6 +11,7 @@ source "$(dirname "$0")/common.sh"
 [[ -x $probe ]] || fail "no probe at $probe"
 use_tmux
 export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE  # the terminal view follows the locale: UTF-8 here
 
 # Every check runs: a failed one is counted, and the script fails at the end.
 failures=0

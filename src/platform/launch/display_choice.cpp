@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_encoding.h"
 #include "platform/terminal/text_console.h"
 
 namespace af {
@@ -28,7 +29,7 @@ DisplaySituation readDisplaySituation(bool interactive) {
 
 DisplayChoice openTextConsole(bool outputTerminal) {
     DisplayChoice choice;
-    choice.display = std::make_unique<TextConsole>(0, 1);
+    choice.display = std::make_unique<TextConsole>(0, 1, textConsoleEncoding(localeFacts()));
     choice.shown = seenOn(DisplayKind::textConsole, outputTerminal);
     return choice;
 }

@@ -37,11 +37,13 @@ DisplayPlan planDisplay(const DisplaySituation& situation) {
     } else if (situation.asked.empty()) {
         // The window when a desktop is there, else the terminal view on a
         // terminal, else nothing shown; each step down when the one before
-        // cannot open.
+        // cannot open. A terminal that cannot show the view (its encoding
+        // unknown) is told so: on it a run shown nowhere would seem to hang.
         if (situation.desktop) plan.tries.push_back(DisplayKind::window);
         if (situation.inputTerminal && situation.outputTerminal)
             plan.tries.push_back(DisplayKind::terminalView);
-        plan.tries.push_back(DisplayKind::headless);
+        else
+            plan.tries.push_back(DisplayKind::headless);
     } else {
         plan.problem = "ANTIFLEET_DISPLAY must be window, terminal or none, not \"" +
                        shownSafely(situation.asked) + "\"";

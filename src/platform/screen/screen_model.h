@@ -38,8 +38,8 @@ struct TextCell {
 
 // A set of cells by cellIndex with std::bitset's operations, kept in words
 // of 64 cells that forEachCell walks: std::bitset offers no such walk, and
-// testing all 2400 cells for each of a key frame's few would cost more than
-// the frame's own work.
+// testing all 2400 cells at each walk adds a quarter to a key's frame in the
+// terminal view.
 struct CellSet {
     static constexpr std::size_t wordBits = 64;
     static constexpr std::size_t wordCount = (cellCount + wordBits - 1) / wordBits;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../support/pipe.h"
+#include "../../support/pseudo_terminal.h"
 #include "../../support/temp_folder.h"
 #include "base/run_end.h"
 
@@ -40,6 +41,21 @@ TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
     // After the end, waiting returns at once instead of hanging.
     display->waitForKey();
     display->consumeKey();
+}
+
+TEST(HeadlessDisplay, KeysTypedOnATerminalAreInItsEncoding) {
+    test::PseudoTerminal terminal(30, 80, test::PtyOutput::unread);
+    ASSERT_TRUE(terminal.opened());
+    auto display = makeHeadlessDisplay(terminal.slave, ".", TerminalEncoding{CodePage::koi8r});
+    // Ж И in KOI8-R, and an x that ends the reading whatever came before.
+    ASSERT_TRUE(terminal.type("\xf6\xe9x"));
+    std::vector<Key> keys;
+    while (keys.empty() || keys.back() != Key::character('x')) {
+        display->waitForKey();
+        if (auto key = display->pollKey()) keys.push_back(*key);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<Key>{Key::character(0x86), Key::character(0x88), Key::character('x')}));
 }
 
 TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {

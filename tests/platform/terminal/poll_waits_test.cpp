@@ -35,7 +35,8 @@ TEST(PollKey, WaitsForAKeyOnlyAfterAPollThatFoundNone) {
          [](int keys, int screen) { return std::make_unique<TextConsole>(keys, screen); }},
         {"terminal view",
          [](int keys, int screen) -> std::unique_ptr<Display> {
-             PresenterOpening opening = openTerminalView(keys, screen, ColourDepth::ansi16);
+             PresenterOpening opening =
+                 openTerminalView(keys, screen, ColourDepth::ansi16, TerminalEncoding{});
              EXPECT_TRUE(opening.presenter) << opening.problem;
              return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
          }},

@@ -19,7 +19,8 @@
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
+#include "platform/terminal/cell_rules.h"
+#include "platform/terminal/code_pages.h"
 #include "platform/terminal/key_decoder.h"
 #include "screen/field_layout.h"
 #include "screen/main_screen.h"
@@ -31,9 +32,10 @@ using namespace std::chrono_literals;
 
 using test::PseudoTerminal;
 
-std::unique_ptr<Presenter> open(PseudoTerminal& pty, ColourDepth colours) {
+std::unique_ptr<Presenter> open(PseudoTerminal& pty, ColourDepth colours,
+                                TerminalEncoding encoding = {}) {
     EXPECT_TRUE(pty.opened()) << "no pseudo-terminal";
-    PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours);
+    PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours, encoding);
     EXPECT_TRUE(opening.presenter) << opening.problem;
     return std::move(opening.presenter);
 }
@@ -225,7 +227,8 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
 TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    const PresenterOpening opening = openTerminalView(fds[0], fds[1], ColourDepth::ansi16);
+    const PresenterOpening opening =
+        openTerminalView(fds[0], fds[1], ColourDepth::ansi16, TerminalEncoding{});
     EXPECT_FALSE(opening.presenter);
     EXPECT_FALSE(opening.problem.empty());
     close(fds[0]);
@@ -459,6 +462,74 @@ TEST(TerminalView, Keys) {
         EXPECT_EQ(read.status, KeyReadStatus::key)
             << "typed " << testing::PrintToString(std::string(c.typed));
         EXPECT_EQ(read.key, c.key) << "typed " << testing::PrintToString(std::string(c.typed));
+    }
+}
+
+// The picture and the keys in the terminal's encoding: each character of
+// the art that the code page has is shown as itself, Cyrillic text among
+// them, the others by a stand-in it has; typed bytes are its letters.
+TEST(TerminalView, WritesAndReadsTheTerminalsEncoding) {
+    struct Case {
+        const char* name;
+        TerminalEncoding encoding;
+        std::string_view typed;  // "Крейсер"
+    };
+    const Case cases[] = {
+        {"UTF-8", {}, "Крейсер"},
+        {"KOI8-R", {CodePage::koi8r}, "\xeb\xd2\xc5\xca\xd3\xc5\xd2"},
+        {"CP866", {CodePage::cp866}, "\x8a\xe0\xa5\xa9\xe1\xa5\xe0"},
+        {"ISO 8859-5", {CodePage::iso8859_5}, "\xba\xe0\xd5\xd9\xe1\xd5\xe0"},
+        {"CP1251", {CodePage::cp1251}, "\xca\xf0\xe5\xe9\xf1\xe5\xf0"},
+    };
+    const std::string word = cp866("Крейсер");
+    for (const Case& c : cases) {
+        PseudoTerminal pty(30, 80);
+        Emulator terminal(30, 80);
+        GraphicsDisplay display(open(pty, ColourDepth::ansi16, c.encoding));
+        display.enterGraphicsMode();
+        drawMainScreen(display);
+        display.moveCursor(8, 19);
+        display.setColour(Colour::white);
+        display.writeText(word);
+        ASSERT_TRUE(pty.type(c.typed));
+        std::string typed;
+        while (typed.size() < word.size()) {
+            display.waitForKey();
+            const std::optional<Key> key = display.pollKey();
+            ASSERT_TRUE(key && !key->extended()) << c.name;
+            typed += static_cast<char>(key->ch);
+        }
+        EXPECT_EQ(typed, word) << c.name << ": typed";
+
+        // What the terminal shows, its bytes read in its code page.
+        std::string shown;
+        for (const char byte : pty.output()) {
+            const auto b = static_cast<std::uint8_t>(byte);
+            if (!c.encoding.codePage || b < 0x80) {
+                shown += byte;
+            } else if (const std::optional<char32_t> ch =
+                           codePageCharacter(*c.encoding.codePage, b)) {
+                appendUtf8(shown, *ch);
+            } else {
+                ADD_FAILURE() << c.name << ": byte " << int{b} << " is no character";
+            }
+        }
+        terminal.feed(shown);
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = 1; column <= screenColumns; ++column) {
+                const char32_t art = cellArt(display.screen(), row, column).character;
+                const char32_t at = terminal.at(row, column);
+                const bool has = !c.encoding.codePage || codePageByte(*c.encoding.codePage, art);
+                if (has)
+                    ASSERT_EQ(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(art))
+                        << c.name << ": row " << row << ", column " << column;
+                else
+                    ASSERT_NE(at, U'?') << c.name << ": no stand-in for U+" << std::hex
+                                        << static_cast<std::uint32_t>(art);
+            }
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(terminal.at(8, 19 + i), cp866ToUnicode(static_cast<std::uint8_t>(word[i])))
+                << c.name;
     }
 }
 

@@ -408,13 +408,13 @@ struct PtyConsole {
     Pipe keys;
     std::optional<TextConsole> console;
 
-    explicit PtyConsole(bool keysFromTerminal) {
+    explicit PtyConsole(bool keysFromTerminal, TerminalEncoding encoding = {}) {
         EXPECT_TRUE(terminal.opened()) << "no pseudo-terminal";
         termios settings{};
         tcgetattr(terminal.slave, &settings);
         settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         tcsetattr(terminal.slave, TCSANOW, &settings);
-        console.emplace(keysFromTerminal ? terminal.slave : keys.readEnd, terminal.slave);
+        console.emplace(keysFromTerminal ? terminal.slave : keys.readEnd, terminal.slave, encoding);
     }
 
     std::string screenBytes() {
@@ -561,6 +561,33 @@ TEST(TextConsole, KeysFromATerminalInRawMode) {
         if (auto key = pty.console->pollKey()) keys.push_back(*key);
     EXPECT_EQ(keys, (std::vector<Key>{Key::character('a'), Key::altS}));
     EXPECT_EQ(pty.terminal.output(), "") << "typed keys are not echoed by the terminal";
+}
+
+// A terminal in a code page is written and read in it; a stand-in where it
+// lacks a character.
+TEST(TextConsole, TheTerminalsCodePage) {
+    struct Case {
+        TerminalEncoding encoding;
+        const char* written;  // UTF-8, written in code page 866
+        std::string bytes;
+        std::string typed;  // "Ж" in the code page
+    };
+    const Case cases[] = {
+        {{}, "Ж №═", "Ж №═", "Ж"},
+        {{CodePage::koi8r}, "Ж №═", "\xf6 N\xa0", "\xf6"},
+        {{CodePage::cp866}, "Ж №═", "\x86 \xfc\xcd", "\x86"},
+        {{CodePage::iso8859_5}, "Ж №═", "\xb6 \xf0=", "\xb6"},
+        {{CodePage::cp1251}, "Ж №═", "\xc6 \xb9=", "\xc6"},
+    };
+    for (const Case& c : cases) {
+        PtyConsole pty(true, c.encoding);
+        pty.console->writeText(cp866(c.written));
+        ASSERT_TRUE(pty.terminal.type(c.typed));
+        std::optional<Key> key;
+        for (int polls = 0; polls < 100 && !key; ++polls) key = pty.console->pollKey();
+        EXPECT_EQ(key, Key::character(0x86)) << c.bytes;
+        EXPECT_EQ(pty.screenBytes(), c.bytes);
+    }
 }
 
 TEST(TextConsole, LoneEscapeFromATerminalIsEscOnceNothingFollows) {
