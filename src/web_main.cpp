@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/page_calls.h"
 #include "platform/web/web_presenter.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"

@@ -8,6 +8,7 @@
 
 #include "platform/web/browser_keys.h"
 #include "platform/web/canvas_picture.h"
+#include "platform/web/page_calls.h"
 
 // The page's side. A key is waited for on a promise that the page resolves
 // from its key events, so that between keys the tab runs no code at all.
@@ -95,8 +96,6 @@ void reportRunEnd(int status, std::string_view message) {
 
 }  // namespace af
 
-// Called by the page from its event handlers, also while the program waits
-// for a key: plain functions that never wait.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int antifleet_key_down(const char* code, const char* key, int modifiers,
