@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/screen/graphics_display.h"
-#include "platform/terminal/cell_art.h"
+#include "platform/terminal/cell_rules.h"
 #include "platform/terminal/headless_display.h"
 #include "platform/terminal/terminal_encoding.h"
 #include "screen/main_screen.h"

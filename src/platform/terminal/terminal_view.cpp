@@ -14,9 +14,9 @@
 
 #include "base/utf8.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
+#include "platform/terminal/screen_art.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_encoding.h"
 
@@ -41,7 +41,9 @@ constexpr std::string_view popKeyProtocol = "\x1b[<u";
 constexpr std::array<int, 8> ansiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // SIGWINCH only has to break the wait for a key; the size is read afterwards.
-extern "C" void wakeOnResize(int) {}
+extern "C" {
+static void wakeOnResize(int) {}
+}
 
 enum class Showing { nothing, request, picture };
 
@@ -307,7 +309,7 @@ void refresh(TerminalView& v, bool resizeSeen) {
 
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // The art is worked out again only where the changes can have changed
-    // it (cell_art.h): a key's frame costs microseconds.
+    // it (screen_art.h): a key's frame costs microseconds.
     v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v, false);

@@ -1,6 +1,6 @@
 #pragma once
 // The graphics screen shown in a terminal (over SSH, say): a presenter for
-// GraphicsDisplay that draws each 8x16 cell as one character (cell_art.h),
+// GraphicsDisplay that draws each 8x16 cell as one character (cell_rules.h),
 // centred in the terminal, on the alternate screen, and reads keys from the
 // terminal in raw mode, pastes marked (bracketed paste). The terminal's
 // cursor is hidden but where the player types (showTypingCursor); it is no

@@ -3,8 +3,11 @@
 // before the shortcuts: the shortcuts may change how fast the art comes,
 // never what it is.
 
+#include "platform/terminal/screen_art.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
-#include "platform/terminal/cell_art.h"
 #include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
@@ -39,18 +42,25 @@ struct Random {
 
 // One drawing operation of the screen's kinds: anywhere and large, or near
 // (x, y) and small (blobs, dots, short lines, a box moved: what a key does).
+// Each number is drawn in a statement of its own, since the order in which
+// a call's arguments are worked out is the compiler's: the order here is
+// the one the recorded drawings were made in.
 void draw(ScreenModel& s, Random& r, bool small) {
     const int x = r.in(-10, 650);
     const int y = r.in(-10, 490);
     const int colour = r.in(0, 3) == 0 ? 0 : r.in(1, 15);
     if (small) {
         switch (r.in(0, 5)) {
-            case 0:
-                fillBox(s, x, y, x + r.in(2, 13), y + r.in(2, 13), colour);
+            case 0: {
+                const int h = r.in(2, 13);
+                fillBox(s, x, y, x + r.in(2, 13), y + h, colour);
                 break;
-            case 1:
-                fillBox(s, x, y, x + r.in(0, 12), y + r.in(0, 12), 0);
+            }
+            case 1: {
+                const int h = r.in(0, 12);
+                fillBox(s, x, y, x + r.in(0, 12), y + h, 0);
                 break;
+            }
             case 2:
                 drawLine(s, x, y, x, y, colour);
                 break;
@@ -65,9 +75,11 @@ void draw(ScreenModel& s, Random& r, bool small) {
                 drawCircle(s, x, y, r.in(1, 5), colour);
                 fillArea(s, x, y, colour);
                 break;
-            default:
-                drawLine(s, x, y, x + r.in(-12, 12), y + r.in(-3, 3), colour);
+            default: {
+                const int dy = r.in(-3, 3);
+                drawLine(s, x, y, x + r.in(-12, 12), y + dy, colour);
                 break;
+            }
         }
         return;
     }
@@ -78,12 +90,16 @@ void draw(ScreenModel& s, Random& r, bool small) {
         case 1:
             drawLine(s, x, y, x, y + r.in(-80, 80), colour);
             break;
-        case 2:
-            drawLine(s, x, y, r.in(-10, 650), r.in(-10, 490), colour);
+        case 2: {
+            const int y2 = r.in(-10, 490);
+            drawLine(s, x, y, r.in(-10, 650), y2, colour);
             break;
-        case 3:
-            drawFrame(s, x, y, x + r.in(2, 90), y + r.in(2, 70), colour);
+        }
+        case 3: {
+            const int h = r.in(2, 70);
+            drawFrame(s, x, y, x + r.in(2, 90), y + h, colour);
             break;
+        }
         case 4: {
             const int w = r.in(8, 90);
             const int h = r.in(8, 70);
@@ -91,14 +107,17 @@ void draw(ScreenModel& s, Random& r, bool small) {
             drawFrame(s, x + 1, y + 1, x + w - 1, y + h - 1, 7);
             break;
         }
-        case 5:
-            fillBox(s, x, y, x + r.in(0, 40), y + r.in(0, 40), colour);
+        case 5: {
+            const int h = r.in(0, 40);
+            fillBox(s, x, y, x + r.in(0, 40), y + h, colour);
             break;
+        }
         case 6:
             drawCircle(s, x, y, r.in(0, 10), colour);
             break;
         default: {
-            moveCursor(s, r.in(1, 30), r.in(1, 80));
+            const int column = r.in(1, 80);
+            moveCursor(s, r.in(1, 30), column);
             setColour(s, colour);
             std::string text;
             for (int i = r.in(1, 6); i > 0; --i) text += static_cast<char>(r.in(32, 255));
@@ -128,15 +147,20 @@ void expectKeptAsFresh(const ScreenModel& screen, ScreenArt& kept, const std::st
         }
 }
 
-// Checks the kept art at every present, with the display's own dirty cells.
+// Checks the kept art at every present, with the display's own dirty cells,
+// and notes when each came.
 class KeptArt final : public Presenter {
 public:
-    void present(const ScreenModel& screen) override { expectKeptAsFresh(screen, kept, when); }
+    void present(const ScreenModel& screen) override {
+        expectKeptAsFresh(screen, kept, when);
+        presented.push_back(when);
+    }
     KeyRead readKey(KeyWait) override { return {KeyReadStatus::none, {}}; }
     void notify(std::string_view) override {}
 
     ScreenArt kept;
     std::string when;
+    std::vector<std::string> presented;
 };
 
 TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
@@ -192,11 +216,14 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
     drawMainScreen(display);
     checked.when = "the main screen";
     display.pollKey();
+    std::vector<std::string> changes{checked.when};
     for (const Case& c : cases) {
         c.change(display);
         checked.when = c.name;
         display.pollKey();
+        changes.emplace_back(c.name);
     }
+    EXPECT_EQ(checked.presented, changes) << "each change is presented, and checked there";
 }
 
 // A change that touches no pixel of a cell and joins nothing in it can still
@@ -255,10 +282,27 @@ std::uint64_t artHash(const std::function<CellArt(int, int)>& artOf) {
     return hash;
 }
 
+// A screen's art to review, a line a row: the characters, and beside them
+// their colours, a hexadecimal digit a cell ('.' where blank).
+std::string artGrid(const std::array<CellArt, cellCount>& art) {
+    std::string grid;
+    for (int row = 1; row <= screenRows; ++row) {
+        std::string colours;
+        for (int column = 1; column <= screenColumns; ++column) {
+            const CellArt& cell = art[cellIndex(row, column)];
+            appendUtf8(grid, cell.character);
+            colours += cell.character == U' ' ? '.' : "0123456789abcdef"[cell.colour & 15];
+        }
+        grid += " | " + colours + '\n';
+    }
+    return grid;
+}
+
 // The art of random drawings, hashed a screen each, as the rules gave it
 // before the art was kept: both ways of working it out (one cell on its
-// own, and a whole screen kept) still give it. After a deliberate change of
-// the rules, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
+// own, and a whole screen kept) still give it. The first drawing whose hash
+// differs is shown as its art is now, to be reviewed. After a deliberate
+// change of the rules, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
 TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
     const std::string path = std::string(ANTIFLEET_SOURCE_DIR) +
                              "/tests/platform/terminal/fixtures/cell_art_drawings.txt";
@@ -269,6 +313,7 @@ TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
     std::getline(golden, line);  // what the file is
     std::ostringstream written;
     written << "# the art of random drawings (screen_art_test.cpp): seed, FNV-1a hash\n";
+    bool differed = false;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Random r{seed * 0x9E3779B97F4A7C15ull + 1};
         ScreenModel screen;
@@ -283,7 +328,10 @@ TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
         written << text << '\n';
         if (rewrite) continue;
         std::getline(golden, line);
-        EXPECT_EQ(text, line) << "seed " << seed << ", the screen kept";
+        EXPECT_EQ(text, line) << "seed " << seed << ", the screen kept"
+                              << (differed ? std::string()
+                                           : ", its art now:\n" + artGrid(kept.art));
+        differed = differed || text != line;
         // One cell on its own: the first 600 cells, where most is drawn.
         for (int row = 1; row <= 7; ++row)
             for (int column = 1; column <= screenColumns; ++column)

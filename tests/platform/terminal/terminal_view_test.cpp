@@ -19,7 +19,7 @@
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
+#include "platform/terminal/cell_rules.h"
 #include "platform/terminal/code_pages.h"
 #include "platform/terminal/key_decoder.h"
 #include "screen/field_layout.h"
