@@ -66,6 +66,13 @@ Plan planFor(std::string_view name) {
     if (name == "Enter") return {{}, {{"5", false}, {"\r"}}};
     if (name == "Alt+I") return {{}, {{"\x1bi"}}};
     if (name == "Up/Down") return {toTable(), {{up}, {down}}};
+    // The help: opened, paged and left. Esc as a terminal with the kitty
+    // keyboard protocol sends it, which needs no wait.
+    const std::string altH = "\x1bh";
+    const std::string esc = "\x1b[27u";
+    if (name == "Alt+H") return {{}, {{altH}, {esc, false}}};
+    if (name == "help PgDn/PgUp") return {untimed({altH}), {{"\x1b[6~"}, {"\x1b[5~"}}};
+    if (name == "help Esc") return {{}, {{altH, false}, {esc}}};
     // Tab in the table with the marker on ship 2 erases it; round the other
     // fields and Down put it back.
     Plan tableTab{toTable(), {{"\t"}}};
@@ -99,7 +106,8 @@ public:
         }
         const Press* press = next();
         if (!press) {
-            send("\x1b\x1b");  // Esc, Esc: the editor ends
+            // Esc until the editor ends (from the help, the first leaves it).
+            send("\x1b[27u");
             return real_.readKey(wait);
         }
         if (press->timed) std::this_thread::sleep_for(pause_);
@@ -113,9 +121,13 @@ public:
 
 private:
     const Press* next() {
+        if (done_) return nullptr;
         if (setupDone_ < plan_.setup.size()) return &plan_.setup[setupDone_++];
         const Press& press = plan_.cycle[step_++ % plan_.cycle.size()];
-        if (press.timed && !state_.KeepRunning()) return nullptr;
+        if (press.timed && !state_.KeepRunning()) {
+            done_ = true;
+            return nullptr;
+        }
         return &press;
     }
 
@@ -136,6 +148,7 @@ private:
     std::size_t setupDone_ = 0;
     std::size_t step_ = 0;
     bool timing_ = false;
+    bool done_ = false;
     Clock::time_point start_;
 };
 
@@ -255,6 +268,9 @@ KEY_FRAME(Enter, "Enter");
 KEY_FRAME(AltI, "Alt+I");
 KEY_FRAME(UpDown, "Up/Down");
 KEY_FRAME(TableTab, "table Tab");
+KEY_FRAME(AltH, "Alt+H");
+KEY_FRAME(HelpPgDnPgUp, "help PgDn/PgUp");
+KEY_FRAME(HelpEsc, "help Esc");
 
 }  // namespace
 }  // namespace af

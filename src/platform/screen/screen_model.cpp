@@ -51,11 +51,19 @@ void paintCell(ScreenModel& screen, std::optional<TextCell> cell) {
     const int top = (screen.cursor.row - 1) * glyphHeight;
     const GlyphRows& glyph = cp866Glyph(cell ? cell->character : std::uint8_t{' '});
     const std::uint8_t ink = cell ? cell->colour : std::uint8_t{0};
-    for (int dy = 0; dy < glyphHeight; ++dy)
-        for (int dx = 0; dx < glyphWidth; ++dx) {
-            const bool set = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0;
-            plot(screen, left + dx, top + dy, set ? ink : std::uint8_t{0});
-        }
+    // A row of the glyph at a time, and the cell marked once if any of its
+    // pixels changed.
+    bool changed = false;
+    for (int dy = 0; dy < glyphHeight; ++dy) {
+        std::uint8_t row[glyphWidth];
+        for (int dx = 0; dx < glyphWidth; ++dx)
+            row[dx] = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0 ? ink : 0;
+        std::uint8_t* pixels = &screen.pixels[pixelIndex(left, top + dy)];
+        if (std::memcmp(pixels, row, glyphWidth) == 0) continue;
+        std::memcpy(pixels, row, glyphWidth);
+        changed = true;
+    }
+    if (changed) markCell(screen, left, top);
     setCell(screen, cellIndex(screen.cursor.row, screen.cursor.column), cell);
 }
 
@@ -202,8 +210,30 @@ void fillBox(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), screenHeight - 1);
     if (left > right || top > bottom) return;
+    // Each row's span a cell's width at a time: filled, and the cell marked,
+    // only where a pixel differs; a whole cell's width compared at once.
+    static_assert(glyphWidth == sizeof(std::uint64_t));
+    const std::uint64_t inkRow = std::uint64_t{ink} * 0x0101010101010101;
     for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) plot(screen, x, y, ink);
+        for (int x = left; x <= right;) {
+            const int end = std::min(right + 1, (x / glyphWidth + 1) * glyphWidth);
+            std::uint8_t* pixels = &screen.pixels[pixelIndex(x, y)];
+            const auto width = static_cast<std::size_t>(end - x);
+            bool differs = false;
+            if (width == glyphWidth) {
+                std::uint64_t row;
+                std::memcpy(&row, pixels, sizeof row);
+                differs = row != inkRow;
+            } else {
+                differs =
+                    std::any_of(pixels, pixels + width, [ink](std::uint8_t p) { return p != ink; });
+            }
+            if (differs) {
+                std::memset(pixels, ink, width);
+                markCell(screen, x, y);
+            }
+            x = end;
+        }
     // Cells the box covers whole no longer show their glyph.
     const int firstColumn = (left + glyphWidth - 1) / glyphWidth + 1;
     const int lastColumn = (right + 1) / glyphWidth;
