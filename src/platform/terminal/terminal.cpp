@@ -321,7 +321,7 @@ void TerminalModes::setLeaveSequence(int fd, std::string_view bytes) {
     assert(bytes.size() <= leaveCapacity);
     const std::size_t size = bytes.size() < leaveCapacity ? bytes.size() : leaveCapacity;
     const SignalsHeld held;
-    std::memcpy(restoreRecord.leave, bytes.data(), size);
+    if (size > 0) std::memcpy(restoreRecord.leave, bytes.data(), size);
     restoreRecord.leaveSize = size;
     restoreRecord.leaveFd = fd;
     installHandlers();
@@ -331,7 +331,7 @@ void TerminalModes::setReenterSequence(std::string_view bytes) {
     assert(bytes.size() <= leaveCapacity);
     const std::size_t size = bytes.size() < leaveCapacity ? bytes.size() : leaveCapacity;
     const SignalsHeld held;
-    std::memcpy(restoreRecord.reenter, bytes.data(), size);
+    if (size > 0) std::memcpy(restoreRecord.reenter, bytes.data(), size);
     restoreRecord.reenterSize = size;
 }
 

@@ -16,6 +16,13 @@ namespace af {
 
 bool isTerminal(int fd);
 
+// The kitty keyboard protocol: asked for at the start, pushed with its
+// "disambiguate escape codes" only when the terminal answers (its keys then
+// come as the key decoder reads them: Esc needs no wait), popped again.
+inline constexpr std::string_view queryKeyProtocol = "\x1b[?u";
+inline constexpr std::string_view pushDisambiguated = "\x1b[>1u";
+inline constexpr std::string_view popKeyProtocol = "\x1b[<u";
+
 // The control bytes the terminal `fd` turns into signals; none when it
 // raises no signals or is no terminal.
 SignalBytes signalBytesOf(int fd);

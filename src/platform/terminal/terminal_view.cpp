@@ -30,11 +30,6 @@ using Clock = std::chrono::steady_clock;
 // (the key decoder types what is between the marks).
 constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J\x1b[?2004h";
 constexpr std::string_view leaveSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-// The kitty keyboard protocol: asked for at the start; pushed with
-// "disambiguate escape codes" only when the terminal answers, popped again.
-constexpr std::string_view queryKeyProtocol = "\x1b[?u";
-constexpr std::string_view pushDisambiguated = "\x1b[>1u";
-constexpr std::string_view popKeyProtocol = "\x1b[<u";
 
 // VGA colour numbers 0-7 to ANSI colour numbers: VGA counts blue as 1 and
 // red as 4, ANSI the other way round. 8-15 are the bright ones alike.

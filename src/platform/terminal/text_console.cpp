@@ -59,6 +59,13 @@ TextConsole::TextConsole(int inputFd, int outputFd, TerminalEncoding encoding)
       input_(modes_.enterRawMode(inputFd) ? KeyInput(KeyDecoderMode::terminal, encoding)
                                           : KeyInput(KeyDecoderMode::pipe)) {
     if (!transcript_) size_ = terminalSize(outputFd_).value_or(TerminalSize{});
+    // Keys typed on the terminal: ask for the kitty keyboard protocol, so
+    // that a terminal that speaks it sends Esc without a wait (pushed only
+    // when it answers).
+    if (input_.mode() == KeyDecoderMode::terminal && !transcript_) {
+        output_ += queryKeyProtocol;
+        input_.awaitKeyProtocolAnswer();
+    }
 }
 
 TextConsole::~TextConsole() {
@@ -259,12 +266,20 @@ void TextConsole::placeTypingCursor() {
         cursorShown_ = true;
     } else if (cursorShown_) {
         if (!cursorRestored_) {
-            modes_.setLeaveSequence(outputFd_, "\x1b[?25h");
             cursorRestored_ = true;
+            setSequences();
         }
         output_ += "\x1b[?25l";
         cursorShown_ = false;
     }
+}
+
+void TextConsole::setSequences() {
+    // Popped on every way out and at a stop, pushed again on coming back.
+    std::string leave = keyProtocolPushed_ ? std::string(popKeyProtocol) : std::string();
+    if (cursorRestored_) leave += "\x1b[?25h";
+    modes_.setLeaveSequence(outputFd_, leave);
+    modes_.setReenterSequence(keyProtocolPushed_ ? pushDisambiguated : std::string_view());
 }
 
 void TextConsole::backAtCursor() {
@@ -288,7 +303,14 @@ void TextConsole::readKeys(KeyWait wait) {
         // shows the transcript's line so far, which a later rubOut could not
         // take back. A resume after a stop ends the wait to place the cursor.
         ReadStop stop = readKeysUntil(inputFd_, input_, now, nullptr, wake);
-        while (stop == ReadStop::deadline || stop == ReadStop::signal) {
+        while (stop == ReadStop::deadline || stop == ReadStop::signal || stop == ReadStop::answer) {
+            if (stop == ReadStop::answer) {
+                input_.takeAnswer();
+                input_.setSignalBytes(signalBytesOf(inputFd_));
+                keyProtocolPushed_ = true;
+                setSequences();
+                output_ += pushDisambiguated;
+            }
             placeTypingCursor();
             flush();
             stop = readKeysUntil(inputFd_, input_, std::nullopt, nullptr, wake);

@@ -92,6 +92,8 @@ private:
     // placed elsewhere or the terminal was away (a stop).
     void backAtCursor();
     void writeOut();
+    // The terminal's leave and reenter sequences for what is set now.
+    void setSequences();
     // Queues the keys there are; with KeyWait::forKey, waits until one comes
     // or the input ends, putting out what was written before it really waits.
     void readKeys(KeyWait wait);
@@ -121,6 +123,7 @@ private:
     bool cursorAway_ = false;
     bool cursorRestored_ = false;  // the cursor is shown again on leaving
     unsigned resumesSeen_ = 0;
+    bool keyProtocolPushed_ = false;  // the kitty protocol's escape codes
 };
 
 }  // namespace af

@@ -586,8 +586,28 @@ TEST(TextConsole, TheTerminalsCodePage) {
         std::optional<Key> key;
         for (int polls = 0; polls < 100 && !key; ++polls) key = pty.console->pollKey();
         EXPECT_EQ(key, Key::character(0x86)) << c.bytes;
-        EXPECT_EQ(pty.screenBytes(), c.bytes);
+        // After the query for the kitty keyboard protocol, which no one answered.
+        EXPECT_EQ(pty.screenBytes(), "\x1b[?u" + c.bytes);
     }
+}
+
+// A terminal that answers the query gets the protocol pushed, and popped at
+// the end; its Esc comes as a sequence of its own.
+TEST(TextConsole, TheKittyKeyboardProtocolWhereTheTerminalAnswers) {
+    PtyConsole pty(true);
+    ASSERT_TRUE(pty.terminal.type("\x1b[?0u"));
+    EXPECT_FALSE(pty.console->pollKey());
+    pty.console->writeText("a");
+    ASSERT_TRUE(pty.terminal.type("\x1b[27u"));
+    pty.console->waitForKey();
+    EXPECT_EQ(pty.console->pollKey(), Key::esc);
+    const std::string bytes = pty.screenBytes();
+    EXPECT_EQ(bytes.rfind("\x1b[?u", 0), 0u) << testing::PrintToString(bytes);
+    const std::size_t push = bytes.find("\x1b[>1u");
+    const std::size_t pop = bytes.find("\x1b[<u");
+    ASSERT_NE(push, std::string::npos) << testing::PrintToString(bytes);
+    ASSERT_NE(pop, std::string::npos) << testing::PrintToString(bytes);
+    EXPECT_LT(push, pop);
 }
 
 TEST(TextConsole, LoneEscapeFromATerminalIsEscOnceNothingFollows) {
