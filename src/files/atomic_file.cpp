@@ -66,7 +66,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     // mkstemp makes the file private; a replaced file gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat old {};
+    struct stat old = {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
     ::fchmod(fd, mode);
 
@@ -84,7 +84,7 @@ std::string readWholeFile(const std::string& path) {
     if (path.empty()) throw FatalError("Bad file name or number");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(errno, FileAction::read, path);
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(fd);
         throw FatalError("Path/File access error");
