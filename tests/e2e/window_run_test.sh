@@ -11,7 +11,7 @@ source "$here/xvfb.sh"
 
 work=$(mktemp -d)
 program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+trap '[ -n "$program" ] && kill "$program" 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null; exit 1; }
 xvfb_start 1600x1200x24
 
@@ -22,7 +22,7 @@ window=$(window_of "$program") || fail "no window"
 lamp_is() {  # RRGGBB: the lamp's centre (65, 180) at scale 2
     local i
     for i in $(seq 50); do
-        window_shot "$window" "$work/shot.png"
+        window_shot "$window" "$work/shot.png" || fail "no picture of the window"
         [ "$(pixel "$work/shot.png" 130 360)" = "$1" ] && return 0
         sleep 0.1
     done
@@ -30,9 +30,13 @@ lamp_is() {  # RRGGBB: the lamp's centre (65, 180) at scale 2
 }
 # Real key events go to the focused window (events sent to a window are
 # marked as synthetic and SDL does not take them).
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
 keys() { xdotool key --delay 15 "$@"; }
 type_text() { xdotool type --delay 15 "$1"; }
+
+# A drag source that quits before the window answers it: the X server
+# refuses the answer, and the run goes on with the error told on stderr.
+"$(dirname "$binary")/gone_drag_source" "$window" || fail "gone_drag_source failed"
 
 lamp_is AA0000
 keys alt+i
@@ -58,4 +62,20 @@ wait "$program" || status=$?
 program=
 [ "$status" -eq 0 ] || fail "exit status $status"
 cmp "$work/RESULT.anf" "$here/fixtures/example.anf" || fail "RESULT.anf differs"
+grep -q '^antifleet: X error ignored: BadWindow .* in X_SendEvent, resource ' "$work/err" ||
+    fail "the refused answer to the drag source was not told"
 echo "window run: ok"
+
+# The display going away is no error to carry on from: the run ends with
+# status 1 and says why.
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
+program=$!
+window_of "$program" >/dev/null || fail "no window"
+kill "$xvfb_pid"
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the run did not end with its display"
+wait "$program" || status=$?
+program=
+[ "$status" -eq 1 ] || fail "exit status $status when the display went away"
+grep -q 'X connection' "$work/err" || fail "the lost display was not told"
+echo "display gone: ok"

@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*"; [ -f "$work/probe.err" ] && cat "$work/probe.err"; exi
 
 work=$(mktemp -d)
 probe=
-trap '[ -n "$probe" ] && kill "$probe" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+trap '[ -n "$probe" ] && kill "$probe" 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
 xvfb_start 1600x1200x24
 
 for tool in setxkbmap xclip xprop; do
@@ -99,7 +99,7 @@ expect_black_border "resized to 700x500" 30 10 1
 xdotool windowsize "$window" 1280 960
 expect_picture "resized back" 1280 960 0 0 2
 
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
 # Alt+i arrives as the key and as the text "i": only the key counts.
 xdotool key alt+i
 wait_for_lines "$work/keys.log" 2 || fail "Alt+i did not arrive"

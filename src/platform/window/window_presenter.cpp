@@ -61,6 +61,10 @@ static_assert(sdlModCaps == KMOD_CAPS);
 constexpr char windowTitle[] = "Программа расчёта антифлота";
 
 struct SdlWindow {
+#if ANTIFLEET_WINDOW_X11
+    bool xErrorsReported = false;
+    SavedXErrorHandler savedXErrors = nullptr;
+#endif
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     // The screen as it was last given, to draw again after a resize or an
@@ -83,6 +87,9 @@ struct SdlWindow {
     ~SdlWindow() {
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if ANTIFLEET_WINDOW_X11
+        if (xErrorsReported) restoreXErrors(savedXErrors);
+#endif
     }
 };
 
@@ -162,6 +169,10 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+#if ANTIFLEET_WINDOW_X11
+    w.savedXErrors = reportXErrors();
+    w.xErrorsReported = true;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlProblem("SDL cannot start its video");
     w.videoStarted = true;
     // Without a display SDL falls back to drivers that open invisible windows.
