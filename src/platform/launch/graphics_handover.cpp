@@ -26,6 +26,10 @@ std::unique_ptr<Display> openGraphicsDisplay(DisplayKind /*kind*/, char* const* 
         problem = "the program of the graphics screen is missing; looked for";
         for (const std::filesystem::path& candidate : candidates)
             problem += " " + candidate.string();
+        // Most often a copy of the built program taken away from its build.
+        problem +=
+            " (it is found beside this program's own file: start the program through a "
+            "symbolic link rather than a copy, or install both with cmake --install)";
         return nullptr;
     }
     // A copy of this program in its place would hand over to itself for ever.
