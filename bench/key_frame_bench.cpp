@@ -9,11 +9,9 @@
 
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -23,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/support/pseudo_terminal.h"
 #include "fleet/editor.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/headless_display.h"
@@ -156,45 +155,17 @@ void runEditorWith(benchmark::State& state, Presenter& real, int keysIn, int key
     state.SetItemsProcessed(state.iterations());
 }
 
-// A pseudo-terminal of 100x35 whose master side a thread reads, as a
-// terminal emulator would, until it is closed.
-struct ReadPseudoTerminal {
-    int master = -1;
-    int slave = -1;
-    std::atomic<bool> stop{false};
-    std::thread reader;
-
-    ReadPseudoTerminal() {
-        winsize size{35, 100, 0, 0};
-        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
-        reader = std::thread([this] {
-            char buffer[65536];
-            while (!stop) {
-                pollfd ready{master, POLLIN, 0};
-                if (::poll(&ready, 1, 10) > 0 && ::read(master, buffer, sizeof buffer) <= 0) break;
-            }
-        });
-    }
-    ~ReadPseudoTerminal() {
-        stop = true;
-        if (reader.joinable()) reader.join();
-        if (slave >= 0) ::close(slave);
-        if (master >= 0) ::close(master);
-    }
-    ReadPseudoTerminal(const ReadPseudoTerminal&) = delete;
-    ReadPseudoTerminal& operator=(const ReadPseudoTerminal&) = delete;
-    bool opened() const { return master >= 0; }
-};
-
-// The terminal view on the pseudo-terminal; keys typed at the master.
+// The terminal view on a pseudo-terminal of 100x35 whose master side a
+// thread reads, as a terminal emulator would; keys typed at the master.
 void terminalViewKeys(benchmark::State& state, std::string_view name,
                       std::chrono::milliseconds pause) {
-    ReadPseudoTerminal pty;
+    test::PseudoTerminal pty(35, 100, test::PtyOutput::dropped);
     if (!pty.opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    PresenterOpening view = openTerminalView(pty.slave, pty.slave, ColourDepth::ansi16);
+    PresenterOpening view =
+        openTerminalView(pty.slave, pty.slave, ColourDepth::ansi16, TerminalEncoding{});
     if (!view.presenter)
         state.SkipWithError(view.problem.c_str());
     else
@@ -234,7 +205,7 @@ void BM_HeadlessKeyAtTypingPace(benchmark::State& state, std::string_view name) 
 // thread reads, back to back and after the typing pause. The key figures
 // above include one such write.
 void BM_PseudoTerminalWrite(benchmark::State& state, std::chrono::milliseconds pause) {
-    ReadPseudoTerminal pty;
+    test::PseudoTerminal pty(35, 100, test::PtyOutput::dropped);
     if (!pty.opened()) {
         state.SkipWithError("no pseudo-terminal");
         return;

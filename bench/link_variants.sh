@@ -16,8 +16,9 @@ rounds=${2:-300}
 [ -x "$build/run_versus_cat" ] || { echo "no $build/run_versus_cat: run scripts/bench first" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-main=$build/CMakeFiles/antifleet.dir/src/main.cpp.o
-screen=("$build"/CMakeFiles/antifleet_screen.dir/src/platform/*.o)
+# antifleet-screen's main: the program that shows every display itself.
+main=$build/CMakeFiles/antifleet-screen.dir/src/main.cpp.o
+screen=("$build"/CMakeFiles/antifleet_screen.dir/src/platform/*/*.o)
 core=$build/libantifleet_core.a
 shared=("$main" "${screen[@]}" "$core" -lpng16 -ldl)
 declare -A variants=(

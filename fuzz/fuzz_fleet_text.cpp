@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/model.h"
+#include "base/number_forms.h"
 #include "files/fleet_text.h"
 #include "fuzz_support.h"
 
@@ -42,7 +43,7 @@ std::optional<FleetFileContent> plainReading(std::string_view bytes) {
         fields[f] += c;
     }
     for (int order = 1; order <= 4; ++order)
-        techLevel(content.own, order) = fleetFieldValue(fields[order - 1]);
+        techLevel(content.own, order) = parseSingle(fields[order - 1]);
 
     std::vector<std::string> records;
     std::string record;
@@ -72,7 +73,7 @@ std::optional<FleetFileContent> plainReading(std::string_view bytes) {
         }
         EnemyShip ship;
         ship.name = shipFields[0].substr(0, nameLimit);
-        for (int c = 1; c <= enemyColumns; ++c) column(ship, c) = fleetFieldValue(shipFields[c]);
+        for (int c = 1; c <= enemyColumns; ++c) column(ship, c) = parseSingle(shipFields[c]);
         content.ships.push_back(ship);
     }
     return content;

@@ -1,5 +1,6 @@
 // The key decoder: the same bytes give the same keys however they are split
-// between reads, from a pipe and from a terminal; on a terminal a lone ESC
+// between reads, from a pipe and from a terminal, in UTF-8 and in a code
+// page; on a terminal a lone ESC
 // is Esc only once its wait has passed, never before.
 //
 // The input's first byte chooses the cuts; the rest are the bytes.
@@ -18,8 +19,9 @@ namespace {
 
 using namespace af;
 
-std::vector<Key> decodeWhole(KeyDecoderMode mode, std::string_view bytes) {
-    KeyDecoder decoder(mode);
+std::vector<Key> decodeWhole(KeyDecoderMode mode, std::string_view bytes,
+                             TerminalEncoding encoding = {}) {
+    KeyDecoder decoder(mode, encoding);
     std::vector<Key> keys = decoder.feed(bytes);
     if (const std::optional<Key> last = decoder.endOfInput()) keys.push_back(*last);
     return keys;
@@ -33,13 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> cuts = fuzz::pieces(bytes, data[0]);
 
     for (const KeyDecoderMode mode : {KeyDecoderMode::pipe, KeyDecoderMode::terminal}) {
-        const std::vector<Key> whole = decodeWhole(mode, bytes);
-        KeyDecoder decoder(mode);
-        std::vector<Key> split;
-        for (const std::string_view piece : cuts)
-            for (const Key key : decoder.feed(piece)) split.push_back(key);
-        if (const std::optional<Key> last = decoder.endOfInput()) split.push_back(*last);
-        fuzz::check(split == whole, "the same keys however the bytes are split");
+        for (const TerminalEncoding encoding :
+             {TerminalEncoding{}, TerminalEncoding{CodePage::koi8r},
+              TerminalEncoding{CodePage::iso8859_5}}) {
+            const std::vector<Key> whole = decodeWhole(mode, bytes, encoding);
+            KeyDecoder decoder(mode, encoding);
+            std::vector<Key> split;
+            for (const std::string_view piece : cuts)
+                for (const Key key : decoder.feed(piece)) split.push_back(key);
+            if (const std::optional<Key> last = decoder.endOfInput()) split.push_back(*last);
+            fuzz::check(split == whole, "the same keys however the bytes are split");
+        }
     }
 
     // A terminal's reads coming faster than the wait: the keys of the whole,

@@ -1,28 +1,29 @@
-// parseNumber against the grammar read independently (number_grammar.h),
-// and the short form a file's value field is kept in (files/number_field.h)
-// against the whole text.
+// The number reading against the grammar read independently
+// (number_grammar.h): a whole text through parseNumber, and a file's value
+// field, fed every character and kept short however long it is.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "base/number_forms.h"
-#include "files/number_field.h"
+#include "base/number_reading.h"
 #include "fuzz_support.h"
 #include "number_grammar.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace af;
     const std::string_view text = fuzz::asText(data, size);
-    const double value = parseNumber(text);
-    fuzz::check(fuzz::sameBits(value, fuzz::readByGrammar(text).value),
+    const fuzz::GrammarNumber expected = fuzz::readByGrammar(text);
+    const NumberScan scan = scanNumber(text);
+    fuzz::check(fuzz::sameBits(scan.value, expected.value),
                 "parseNumber reads the text as the grammar and strtod do");
+    fuzz::check(scan.end == expected.end, "the number ends where the grammar ends it");
 
-    NumberField field;
-    for (const char c : text) addCharacter(field, c);
-    const std::string bounded = boundedText(field);
-    fuzz::check(bounded.size() <= 820, "a value field is kept short");
-    fuzz::check(fuzz::sameBits(parseNumber(bounded), value),
-                "a value field kept short reads as its whole text");
+    NumberReading field;
+    for (const char c : text) readCharacter(field, c);
+    fuzz::check(field.digits.size() <= 800, "a value field is kept short");
+    fuzz::check(fuzz::sameBits(numberValue(field), expected.value),
+                "a value field fed to its end reads as the grammar and strtod do");
     return 0;
 }

@@ -1,15 +1,35 @@
 // antifleet: sizes one counter-ship for each enemy ship design.
+//
+// Two programs are built from this file. antifleet (ANTIFLEET_SCREEN_PROGRAM
+// 0) is linked for quick command-line runs and hands every run of the
+// graphics screen over to antifleet-screen (1), which opens the graphics
+// screen's displays itself.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/launch/display_choice.h"
+#include "platform/launch/display_decision.h"
+#include "platform/launch/graphics_opening.h"
+#include "platform/launch/handover.h"
+#include "platform/launch/standard_files.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
 
+#ifndef ANTIFLEET_SCREEN_PROGRAM
+#error "ANTIFLEET_SCREEN_PROGRAM must say which of the two programs this is"
+#endif
+
 int main(int argc, char** argv) {
+    af::openClosedStandardFiles();
+#if ANTIFLEET_SCREEN_PROGRAM
+    if (const auto refusal = af::handOverRefusal()) {
+        std::fprintf(stderr, "antifleet: %s\n", refusal->c_str());
+        return 2;
+    }
+#endif
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         const std::string_view usage = af::usageText();
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -27,19 +47,40 @@ int main(int argc, char** argv) {
     // A word that is no name stops the run on the command line's text screen,
     // even when nothing of it was left.
     const bool interactive = words.commandLine.empty() && !words.badName;
-    af::DisplayChoice choice = af::chooseDisplay(interactive, argv);
+    const af::DisplaySituation situation = af::readDisplaySituation(interactive);
+    const af::DisplayPlan plan = af::planDisplay(situation);
+    af::DisplayChoice choice;
+    if (!plan.problem.empty()) {
+        choice.problem = plan.problem;
+    } else if (!af::needsScreenProgram(plan)) {
+        choice = af::openTextConsole(situation.outputTerminal);
+    } else {
+#if ANTIFLEET_SCREEN_PROGRAM
+        choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);
+#else
+        // antifleet-screen takes this process's place here, before anything
+        // is read, written or shown; the call returns only when it cannot.
+        choice.problem = af::handOverToScreenProgram(argv);
+#endif
+    }
     if (!choice.display) {
         std::fprintf(stderr, "antifleet: %s\n", choice.problem.c_str());
         return 2;
     }
     af::Program program;
     std::string fatalMessage;
-    const int status =
-        af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
+    int status = af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
     choice.display.reset();
     // Nobody saw the screen of a headless run, nor that of a command-line run
     // whose output goes to a file or a pipe: its failure goes to stderr.
     if (status != 0 && !choice.shown && !fatalMessage.empty())
         std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
+    // A failed save was only a message on the screen, and the editor went on:
+    // where nobody saw it, it is told as a failed result is.
+    if (!choice.shown && !program.failedSaves.empty()) {
+        for (const std::string& failure : program.failedSaves)
+            std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "base/cp866.h"
 
 #include <array>
+#include <cstddef>
 
 #include "base/utf8.h"
 
@@ -144,6 +145,16 @@ constexpr std::array<char32_t, 128> upperHalf = {
     0x00A0,
 };
 
+// The byte of each character of the Basic Multilingual Plane, which holds all
+// of the upper half (0: none, since every such byte is 0x80 or more). A file
+// of a gigabyte is converted a character at a time, too often for a search.
+constexpr std::array<std::uint8_t, 0x10000> upperHalfBytes = [] {
+    std::array<std::uint8_t, 0x10000> bytes{};
+    for (std::size_t i = 0; i < upperHalf.size(); ++i)
+        bytes[upperHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
+    return bytes;
+}();
+
 }  // namespace
 
 char32_t cp866ToUnicode(std::uint8_t byte) {
@@ -152,9 +163,8 @@ char32_t cp866ToUnicode(std::uint8_t byte) {
 
 std::optional<std::uint8_t> unicodeToCp866(char32_t character) {
     if (character < 0x80) return static_cast<std::uint8_t>(character);
-    for (std::size_t i = 0; i < upperHalf.size(); ++i)
-        if (upperHalf[i] == character) return static_cast<std::uint8_t>(0x80 + i);
-    return std::nullopt;
+    if (character >= upperHalfBytes.size() || upperHalfBytes[character] == 0) return std::nullopt;
+    return upperHalfBytes[character];
 }
 
 void appendUtf8(std::string& out, char32_t c) {

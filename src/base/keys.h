@@ -3,6 +3,7 @@
 // 866), or the marker 0 with a PC scan code for keys without a character.
 
 #include <cstdint>
+#include <optional>
 
 namespace af {
 
@@ -36,7 +37,6 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 
     static constexpr Key character(std::uint8_t c) { return Key{c, Scan::none}; }
-    static constexpr Key extendedKey(Scan s) { return Key{0, s}; }
 
     static const Key backspace, tab, enter, esc;
     static const Key up, down, pgUp, pgDn, altQ, altI, altA, altS, altH, f12;
@@ -56,5 +56,22 @@ inline constexpr Key Key::altA{0, Scan::altA};
 inline constexpr Key Key::altS{0, Scan::altS};
 inline constexpr Key Key::altH{0, Scan::altH};
 inline constexpr Key Key::f12{0, Scan::f12};
+
+// The Alt chords with a letter, whichever display reads them: the key of
+// Alt with the letter `c` (either case), none for a letter the program has
+// no Alt key for.
+constexpr std::optional<Key> altLetterKey(char c) {
+    struct AltLetter {
+        char letter;  // lower case
+        Key key;
+    };
+    constexpr AltLetter altLetters[] = {
+        {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
+    };
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const AltLetter& alt : altLetters)
+        if (alt.letter == lower) return alt.key;
+    return std::nullopt;
+}
 
 }  // namespace af

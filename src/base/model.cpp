@@ -23,6 +23,7 @@ float techLevel(const TechLevels& tech, int order) {
     return techLevel(const_cast<TechLevels&>(tech), order);
 }
 
+// "!= -1", not the editor lock's "> -1": a negative one read from a fleet file is entered too.
 bool allEntered(const TechLevels& tech) {
     return isEntered(tech.D) && isEntered(tech.W) && isEntered(tech.S) && isEntered(tech.C);
 }

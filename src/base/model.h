@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace af {
 
@@ -99,6 +100,9 @@ struct Program {
     std::string fleetFileName;  // first word, or the file named after --edit
     std::string resultName;     // second word
     int helpTop = 1;            // first help line shown; survives closing the help
+    // Why each failed Alt+S failed, in order: the editor goes on after one,
+    // but a run whose screen nobody saw must still tell it.
+    std::vector<std::string> failedSaves;
 };
 
 }  // namespace af

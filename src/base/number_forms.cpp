@@ -2,11 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-#include <system_error>
+#include <cstdio>
 
-#include "base/number_characters.h"
+#include "base/number_reading.h"
 
 namespace af {
 namespace {
@@ -24,20 +22,23 @@ void dropTrailingZeros(DecimalDigits& d) {
     }
 }
 
-// The 16 significant digits every output form starts from. The library's
-// fixed-precision scientific form is correctly rounded, which the forms rely on.
+// The 16 significant digits every output form starts from. The C library's
+// fixed-precision scientific form is correctly rounded (glibc's and musl's
+// both), which the forms rely on; it is used rather than std::to_chars,
+// which not every C++ library has for floating point.
 DecimalDigits decimalDigits(double magnitude) {
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 15);
-    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    // d.ddddddddddddddde+XX
+    char buffer[48];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
+    const std::string_view text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+    // d.ddddddddddddddde+XX, the point as the locale writes it: only the
+    // digits before the e are taken.
+    const std::size_t e = text.find('e');
     DecimalDigits d;
     d.digits.reserve(16);
-    d.digits += text[0];
-    d.digits.append(text.substr(2, 15));
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') d.digits += c;
     int power = 0;
-    const std::string_view exponentText = text.substr(18);
+    const std::string_view exponentText = text.substr(e + 1);
     std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
                     exponentText.data() + exponentText.size(), power);
     d.exponent = power - 15;
@@ -108,6 +109,12 @@ std::string numberToText(float x) {
         out += exponentSuffix(p - 1);
     }
     return out;
+}
+
+std::string numberToBareText(float x) {
+    std::string text = numberToText(x);
+    if (text.front() == ' ') text.erase(0, 1);
+    return text;
 }
 
 std::string formatNumber(float x) {
@@ -196,176 +203,12 @@ std::string formatUsing(std::string_view pattern, double x) {
     return out;
 }
 
-namespace {
-
-double infinity() {
-    return std::numeric_limits<double>::infinity();
-}
-
-// Converts a digit text that from_chars reads in `format`, correctly rounded.
-double convert(const std::string& text, std::chars_format format, bool large) {
-    double value = 0;
-    const char* first = text.data();
-    if (std::from_chars(first, first + text.size(), value, format).ec ==
-        std::errc::result_out_of_range)
-        value = large ? infinity() : 0;
-    return value;
-}
-
-// Walks a number's characters with the blanks inside it skipped.
-struct Cursor {
-    std::string_view text;
-    std::size_t at = 0;
-    std::size_t end = 0;  // just after the last character taken
-
-    // The next character that is not a blank, without taking it.
-    char peek() {
-        while (at < text.size() && isNumberBlank(text[at])) ++at;
-        return at < text.size() ? text[at] : '\0';
-    }
-    void take() { end = ++at; }
-};
-
-// Significant digits (no leading zeros) of a whole number in base 16.
-double hexValue(std::string_view digits) {
-    // 256 hex digits are 1024 bits: past the largest double already.
-    if (digits.size() > 256) return infinity();
-    if (digits.empty()) return 0;
-    return convert(std::string(digits), std::chars_format::hex, true);
-}
-
-// Octal regrouped into hex digits, so the library rounds it correctly.
-double octalValue(std::string_view digits) {
-    if (digits.size() > 342) return infinity();  // more than 1024 bits
-    std::string bits;
-    bits.reserve(digits.size() * 3 + 3);
-    for (const char c : digits) {
-        const int v = c - '0';
-        bits += (v & 4) ? '1' : '0';
-        bits += (v & 2) ? '1' : '0';
-        bits += (v & 1) ? '1' : '0';
-    }
-    bits.insert(0, (4 - bits.size() % 4) % 4, '0');
-    std::string hex;
-    for (std::size_t i = 0; i < bits.size(); i += 4) {
-        const int v = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2 +
-                      (bits[i + 3] - '0');
-        hex += "0123456789abcdef"[v];
-    }
-    const std::size_t first = hex.find_first_not_of('0');
-    return first == std::string::npos ? 0 : hexValue(std::string_view(hex).substr(first));
-}
-
-double wholeNumber(Cursor& in, bool hex) {
-    std::string digits;
-    for (char c = in.peek(); hex ? isHexDigit(c) : isOctalDigit(c); c = in.peek()) {
-        if (!(digits.empty() && c == '0') && digits.size() <= 400) digits += c;
-        in.take();
-    }
-    return hex ? hexValue(digits) : octalValue(digits);
-}
-
-double decimalNumber(Cursor& in) {
-    // The value is 0.digits x 10^power. Digits past the limit only matter
-    // for rounding, so a nonzero one among them is kept as one sticky digit.
-    constexpr std::size_t digitLimit = 800;
-    // The exponent saturates far beyond any text's length, so that with
-    // `power` (at most one step a character) it still says which side of the
-    // range the value is on: 0. and 200000 zeros before 1E200001 is 1.
-    constexpr std::int64_t exponentLimit = 1'000'000'000'000'000'000;
-    std::string digits;
-    bool sticky = false;
-    bool anyDigit = false;
-    bool afterPoint = false;
-    std::int64_t power = 0;
-    for (char c = in.peek();; c = in.peek()) {
-        if (isDigit(c)) {
-            anyDigit = true;
-            if (digits.empty() && c == '0') {
-                if (afterPoint) --power;
-            } else {
-                if (!afterPoint) ++power;
-                if (digits.size() < digitLimit) {
-                    digits += c;
-                } else if (c != '0') {
-                    sticky = true;
-                }
-            }
-        } else if (c == '.' && !afterPoint) {
-            afterPoint = true;
-        } else {
-            break;
-        }
-        in.take();
-    }
-    if (!anyDigit) return 0;
-
-    const char e = in.peek();
-    if (e == 'E' || e == 'e' || e == 'D' || e == 'd') {
-        in.take();
-        bool negativeExponent = false;
-        const char sign = in.peek();
-        if (sign == '+' || sign == '-') {
-            negativeExponent = sign == '-';
-            in.take();
-        }
-        std::int64_t exponent = 0;
-        for (char c = in.peek(); isDigit(c); c = in.peek()) {
-            const int digit = c - '0';
-            exponent =
-                exponent > (exponentLimit - digit) / 10 ? exponentLimit : exponent * 10 + digit;
-            in.take();
-        }
-        power += negativeExponent ? -exponent : exponent;
-    }
-
-    if (digits.empty()) return 0;
-    if (power > 400) return infinity();
-    if (power < -400) return 0;
-    std::string number = "0." + digits;
-    if (sticky) number += '1';
-    number += 'e';
-    number += std::to_string(power);
-    return convert(number, std::chars_format::general, power > 0);
-}
-
-}  // namespace
-
 NumberScan scanNumber(std::string_view text) {
-    std::size_t start = 0;
-    while (start < text.size() &&
-           (text[start] == ' ' || text[start] == '\t' || text[start] == '\n'))
-        ++start;
-    Cursor in{text, start, start};
-    // Blanks count as absent only inside a number, not before its first character.
-    const char first = start < text.size() ? text[start] : '\0';
-    if (!(isDigit(first) || first == '.' || first == '+' || first == '-' || first == '&'))
-        return NumberScan{0, start};
-
-    double value = 0;
-    bool negative = false;
-    if (first == '&') {
-        in.take();
-        const char c = in.peek();
-        if (c == 'H' || c == 'h') {
-            in.take();
-            value = wholeNumber(in, true);
-        } else if (c == 'O' || c == 'o') {
-            in.take();
-            value = wholeNumber(in, false);
-        } else if (isDigit(c)) {
-            value = wholeNumber(in, false);
-        }
-    } else {
-        if (first == '+' || first == '-') {
-            negative = first == '-';
-            in.take();
-        }
-        value = decimalNumber(in);
-    }
-    // Never -0: the number forms show a negative zero's sign.
-    if (negative && value != 0) value = -value;
-    return NumberScan{value, in.end};
+    NumberReading reading;
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < text.size() && reading.part != NumberReading::Part::done; ++at)
+        if (readCharacter(reading, text[at])) end = at + 1;
+    return NumberScan{numberValue(reading), end};
 }
 
 double parseNumber(std::string_view text) {

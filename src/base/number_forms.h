@@ -18,6 +18,11 @@ namespace af {
 // space. Infinities and NaN give " inf", "-inf" and " nan".
 std::string numberToText(float x);
 
+// numberToText without the blank that stands for a plus sign ("5", "-2.5"):
+// the form of a number in the fleet file, the editor's cells and a ship's
+// number.
+std::string numberToBareText(float x);
+
 // numberToText and one space: the form of a number written on its own.
 std::string formatNumber(float x);
 
@@ -35,10 +40,11 @@ struct NumberScan {
     std::size_t end = 0;  // index of the first character not taken
 };
 
-// Leading spaces, tabs and line feeds skipped; then sign, digits, point,
-// digits, exponent (E or D, either case), with spaces, tabs, CR and LF inside
-// skipped as if absent; or &H hexadecimal, &O or & octal whole numbers. The
-// first character that cannot continue the number ends it.
+// The number as base/number_reading.h reads it: leading spaces, tabs and line
+// feeds skipped; then sign, digits, point, digits, exponent (E or D, either
+// case), with spaces, tabs, CR and LF inside skipped as if absent; or &H
+// hexadecimal, &O or & octal whole numbers. The first character that cannot
+// continue the number ends it.
 NumberScan scanNumber(std::string_view text);
 
 // The value of scanNumber; a text without a number gives 0.

@@ -17,21 +17,6 @@ bool isContinuation(char c) {
     return (static_cast<std::uint8_t>(c) & 0xC0) == 0x80;
 }
 
-// The code page 866 byte of each character of the Basic Multilingual Plane,
-// which holds all of them (0: none, else the byte + 1). A file of a
-// gigabyte is converted a character at a time, too often for a search.
-std::optional<std::uint8_t> cp866Byte(char32_t character) {
-    static const std::vector<std::uint16_t> bytes = [] {
-        std::vector<std::uint16_t> table(0x10000, 0);
-        for (int byte = 255; byte >= 0; --byte)
-            table[cp866ToUnicode(static_cast<std::uint8_t>(byte))] =
-                static_cast<std::uint16_t>(byte + 1);
-        return table;
-    }();
-    if (character >= bytes.size() || bytes[character] == 0) return std::nullopt;
-    return static_cast<std::uint8_t>(bytes[character] - 1);
-}
-
 // The text in code page 866: converted when it is UTF-8, else as it is.
 std::string shown(std::string_view bytes) {
     Utf8Check check;
@@ -86,7 +71,7 @@ void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp
         if (step.status == Utf8Status::cutShort) continue;
         ++at;
         if (step.status != Utf8Status::character || step.character == byteOrderMark) continue;
-        const std::optional<std::uint8_t> shown = cp866Byte(step.character);
+        const std::optional<std::uint8_t> shown = unicodeToCp866(step.character);
         cp866 += shown ? static_cast<char>(*shown) : '?';
     }
 }

@@ -24,10 +24,8 @@ std::string eraser() {
 }
 
 void showShipNumber(Display& display, int n) {
-    std::string number = numberToText(static_cast<float>(n));
-    if (!number.empty() && number.front() == ' ') number.erase(0, 1);
     display.moveCursor(1, 30);
-    display.writeLine("Ship #" + number);
+    display.writeLine("Ship #" + numberToBareText(static_cast<float>(n)));
 }
 
 // The start of every verdict screen: the screen cleared, row 7 blanked and

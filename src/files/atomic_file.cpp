@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "base/run_end.h"
-#include "base/write_all.h"
 #include "files/os_errors.h"
 
 namespace af {
@@ -24,8 +26,6 @@ namespace {
 bool namesAFile(const std::string& path) {
     return !path.empty() && path.back() != '/';
 }
-
-constexpr std::size_t maxFileBytes = 64u << 20;
 
 // While the temporary file exists, the signals that end the program wait,
 // and so does a stop (a stopped program may be killed): a run ended by one
@@ -48,67 +48,147 @@ private:
 
 }  // namespace
 
-void replaceFile(const std::string& path, std::string_view bytes) {
+const ReplaceCalls& systemReplaceCalls() {
+    static constexpr ReplaceCalls calls{
+        [](const char* folder, unsigned mode) {
+            return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
+        },
+        [](char* nameTemplate) { return ::mkostemp(nameTemplate, O_CLOEXEC); },
+        [](int fd, unsigned mode) { return ::fchmod(fd, static_cast<mode_t>(mode)); },
+        [](int fd, const char* bytes, unsigned long size) -> long {
+            return ::write(fd, bytes, size);
+        },
+        [](int fd) { return ::fsync(fd); },
+        [](int fd) { return ::close(fd); },
+        [](int fd, const char* name) {
+            // Through /proc, which needs no privilege, unlike AT_EMPTY_PATH.
+            const std::string self = "/proc/self/fd/" + std::to_string(fd);
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+        },
+        [](const char* from, const char* to) { return ::rename(from, to); },
+        [](const char* folder) { return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); },
+    };
+    return calls;
+}
+
+namespace {
+
+// The file a name stands for: a symbolic link is followed to the file it
+// names (which need not exist yet), so that the link stays a link.
+std::string fileBehind(const std::string& path) {
+    std::string name = path;
+    for (int links = 0; links < 40; ++links) {
+        struct stat info = {};
+        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+        std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
+        const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return name;
+        target.resize(static_cast<std::size_t>(length));
+        const auto slash = name.rfind('/');
+        name = target.front() == '/' || slash == std::string::npos
+                   ? target
+                   : name.substr(0, slash + 1) + target;
+    }
+    return name;  // a loop of links: the rename is refused as the system refuses it
+}
+
+// A file system without unnamed files says so in one of these.
+bool noUnnamedFiles(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// Writes `bytes` through calls.write, resuming after partial writes and
+// signals.
+int writeWhole(const ReplaceCalls& calls, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const long n = calls.write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n == 0 ? EIO : errno;
+        }
+    }
+    return 0;
+}
+
+// A name for the temporary file, short whatever the target's length, so
+// any name the system takes can be written.
+std::string temporaryName(const std::string& folder, unsigned attempt) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uint64_t seed =
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u);
+    std::string name = folder + ".af.";
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        name += letters[(seed >> 33) % (sizeof letters - 1)];
+    }
+    return name;
+}
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view bytes, const ReplaceCalls& calls) {
     if (!namesAFile(path)) throw FatalError("Bad file name");
     if (path.find('\0') != std::string::npos) throw FatalError("Bad file name");
 
-    // The temporary name is short whatever the target's length, so any name
-    // the system takes can be written.
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temp = folder + ".af.XXXXXX";
+    const std::string target = fileBehind(path);
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
 
-    // Until the rename, or the removal that comes before fail() throws.
-    const EndingSignalsHeld held;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) fail(errno, FileAction::write, path);
-
-    // mkstemp makes the file private; a replaced file gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat old = {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-    ::fchmod(fd, mode);
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // A write-protected file is refused as the old system refused to open it
+    // for writing, though the folder would let it be replaced.
+    if (exists && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0 &&
+        (errno == EACCES || errno == EPERM))
+        throw FatalError("Path/File access error");
+    const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
 
-    int error = writeAll(fd, bytes) ? 0 : errno;
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    // Until the rename, or the removal that comes before fail() throws.
+    const EndingSignalsHeld held;
+    std::string temp;  // empty while the file has no name
+    int fd = calls.openUnnamed(folder.empty() ? "." : folder.c_str(), mode);
+    if (fd < 0 && noUnnamedFiles(errno)) {
+        temp = folder + ".af.XXXXXX";
+        fd = calls.openNamed(temp.data());
+    }
+    if (fd < 0) fail(errno, FileAction::write, path);
+    // mkstemp makes the file private and the umask may have taken bits of
+    // the old file's mode: the replaced file gets the mode it should have.
+    int error = 0;
+    if ((!temp.empty() || (mode & mask) != 0) && calls.changeMode(fd, mode) != 0) error = errno;
+    if (error == 0) error = writeWhole(calls, fd, bytes);
+    if (error == 0 && calls.sync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (error == 0 && temp.empty()) {
+        for (unsigned attempt = 0; error == 0 && temp.empty(); ++attempt) {
+            std::string name = temporaryName(folder, attempt);
+            if (calls.giveName(fd, name.c_str()) == 0)
+                temp = std::move(name);
+            else if (errno != EEXIST || attempt == 100)
+                error = errno;
+        }
+    }
+    if (calls.close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error == 0 && calls.rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temp.c_str());
+        if (!temp.empty()) ::unlink(temp.c_str());
         fail(error, FileAction::write, path);
     }
-}
-
-std::string readWholeFile(const std::string& path) {
-    if (path.empty()) throw FatalError("Bad file name or number");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(errno, FileAction::read, path);
-    struct stat info = {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw FatalError("Path/File access error");
+    // The new name is only as lasting as the folder that holds it.
+    // A folder the runner may not read cannot be synced; it is still written.
+    const int folderFd = calls.openFolder(folder.empty() ? "." : folder.c_str());
+    if (folderFd < 0 && errno != EACCES) error = errno;
+    if (folderFd >= 0) {
+        if (calls.sync(folderFd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+        calls.close(folderFd);
     }
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            fail(error, FileAction::read, path);
-        }
-        if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
-        // A device such as /dev/zero never ends; no text file of ours is this big.
-        if (content.size() > maxFileBytes) {
-            ::close(fd);
-            throw FatalError("Path/File access error");
-        }
-    }
-    ::close(fd);
-    return content;
+    if (error != 0) fail(error, FileAction::write, path);
 }
 
 }  // namespace af

@@ -45,7 +45,7 @@ bool readFleetFile(Program& program, Display& display) {
     return false;
 }
 
-void saveFleetFile(const Program& program, Display& display) {
+void saveFleetFile(Program& program, Display& display) {
     std::string name;
     do {
         display.moveCursor(28, 34);
@@ -63,6 +63,7 @@ void saveFleetFile(const Program& program, Display& display) {
     } catch (const FatalError& failure) {
         display.moveCursor(29, 34);
         display.writeText(failure.what());
+        program.failedSaves.push_back(failure.what());
     }
 }
 

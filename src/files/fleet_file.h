@@ -17,6 +17,6 @@ bool readFleetFile(Program& program, Display& display);
 // Alt+S in the editor: asks for a name of at most 8 characters on row 28 and
 // writes NAME.flt. A failure is shown on row 29 and the editor goes on with
 // its data; it does not end the run.
-void saveFleetFile(const Program& program, Display& display);
+void saveFleetFile(Program& program, Display& display);
 
 }  // namespace af

@@ -15,12 +15,9 @@ bool lineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-float fieldValue(std::string_view field) {
-    return parseSingle(field);
-}
-
-float valueOf(const NumberField& field) {
-    return fieldValue(boundedText(field));
+// As a prompt or the editor stores a number: the single nearest its double.
+float valueOf(const NumberReading& field) {
+    return toSingle(numberValue(field));
 }
 
 // Tech fields: each blank starts the next field and is its first character,
@@ -43,7 +40,7 @@ void techCharacter(FleetTextReader& reader, char c) {
         endTechField(reader);
         if (reader.field < 4) ++reader.field;
     }
-    if (reader.field < 4) addCharacter(reader.value, c);
+    if (reader.field < 4) readCharacter(reader.value, c);
 }
 
 void startRecord(FleetTextReader& reader) {
@@ -89,14 +86,8 @@ void recordCharacter(FleetTextReader& reader, char c) {
     } else if (reader.field == 0) {
         if (reader.ship.name.size() < nameLimit) reader.ship.name += c;
     } else if (reader.field <= enemyColumns) {
-        addCharacter(reader.value, c);
+        readCharacter(reader.value, c);
     }
-}
-
-std::string valueText(float value) {
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
 }
 
 // A blank would split the name, "*" would end the record and Ctrl-Z the
@@ -116,10 +107,6 @@ bool holdsAnything(const EnemyShip& ship) {
 }
 
 }  // namespace
-
-float fleetFieldValue(std::string_view text) {
-    return fieldValue(text);
-}
 
 bool feedFleetText(FleetTextReader& reader, std::string_view bytes) {
     using Stage = FleetTextReader::Stage;
@@ -173,7 +160,7 @@ std::string fleetFileText(const TechLevels& own, const EnemyFleet& fleet) {
     std::string text = "Your tech\r\n";
     for (int order = 1; order <= 4; ++order) {
         if (order > 1) text += ' ';
-        text += valueText(techLevel(own, order));
+        text += numberToBareText(techLevel(own, order));
     }
     text += "*\r\nEnemy fleet\r\n";
     for (const EnemyShip& ship : fleet.rows) {
@@ -181,7 +168,7 @@ std::string fleetFileText(const TechLevels& own, const EnemyFleet& fleet) {
         text += nameText(ship.name);
         for (int c = 1; c <= enemyColumns; ++c) {
             text += ' ';
-            text += valueText(column(ship, c));
+            text += numberToBareText(column(ship, c));
         }
         text += "*\r\n";
     }

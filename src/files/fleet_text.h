@@ -12,7 +12,7 @@
 // what can matter, so that a file of any size costs a few kilobytes: it
 // stops at a Ctrl-Z or once a 20th record has begun, a name keeps its first
 // nameLimit characters (the editor takes 8), and a value field keeps what
-// number_field.h keeps, which reads as the whole field would.
+// base/number_reading.h keeps, which reads as the whole field would.
 //
 // The writer differs from the old one where that one made files that do not
 // read back: the tech values are always separated by a blank, every row that
@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "base/model.h"
-#include "files/number_field.h"
+#include "base/number_reading.h"
 
 namespace af {
 
@@ -46,7 +46,7 @@ struct FleetTextReader {
     bool stopped = false;     // the rest of the file cannot change the content
     std::size_t skipped = 0;  // characters of the skipped text taken so far
     int field = 0;            // 0-based tech field; record field, 0 the name
-    NumberField value;        // the value field being read
+    NumberReading value;      // the value field being read
     EnemyShip ship;           // the record being read
     bool recordBegun = false;
     FleetFileContent content;
@@ -60,9 +60,6 @@ bool feedFleetText(FleetTextReader& reader, std::string_view bytes);
 // file ends before its first 9 characters, before the "*" that ends the tech
 // text, or within the 13 characters after it ("Input past end of file").
 std::optional<FleetFileContent> finishFleetText(FleetTextReader& reader);
-
-// The value a field's whole text stands for, as the reader stores it.
-float fleetFieldValue(std::string_view text);
 
 // The content of a whole file's bytes, as the reader fed them.
 std::optional<FleetFileContent> parseFleetFile(std::string_view bytes);

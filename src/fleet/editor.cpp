@@ -36,15 +36,10 @@ int cellRow(const EditorCursor& cursor) {
     return inTable(cursor) ? layout.cellRow + cursor.row - 1 : layout.cellRow;
 }
 
-void drawMarker(Display& display, int row, Colour colour) {
-    const int top = 118 + 16 * (row - 1);
-    display.fillBox(124, top, 129, top + 5, colour);
-}
-
 // Tab and Enter: the next column, back at ship 1, the marker gone.
 void nextField(Display& display, EditorCursor& cursor) {
     cursor.field = cursor.field % editorFieldCount + 1;
-    drawMarker(display, cursor.row, Colour::black);
+    drawRowMarker(display, cursor.row, Colour::black);
     cursor.row = 1;
     cursor.editText.clear();
 }
@@ -92,17 +87,10 @@ void storeCell(Program& program, const EditorCursor& cursor) {
 }
 
 void moveToShip(Display& display, EditorCursor& cursor, int row) {
-    drawMarker(display, cursor.row, Colour::black);
+    drawRowMarker(display, cursor.row, Colour::black);
     cursor.row = row;
     cursor.editText.clear();
-    drawMarker(display, cursor.row, markerColour);
-}
-
-// The fleet file's form of a number: numberToText without its sign blank.
-std::string storedText(float value) {
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return text;
+    drawRowMarker(display, cursor.row, markerColour);
 }
 
 void showCell(Display& display, const EditorCursor& at, std::string_view text) {
@@ -112,6 +100,7 @@ void showCell(Display& display, const EditorCursor& at, std::string_view text) {
     display.writeText(cellText(text, layout.maxLength));
 }
 
+// "> -1", not allEntered's "!= -1": the lock waits for four values the editor stored (0 or more).
 bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
 }
@@ -133,7 +122,8 @@ void showStoredValues(const Program& program, Display& display) {
     display.setColour(typedColour);
     for (int order = 1; order <= 4; ++order) {
         const float value = techLevel(program.own, order);
-        if (isEntered(value)) showCell(display, EditorCursor{order, 1, {}}, storedText(value));
+        if (isEntered(value))
+            showCell(display, EditorCursor{order, 1, {}}, numberToBareText(value));
     }
     for (int row = 1; row <= fleetRows; ++row) {
         const EnemyShip& ship = program.enemies.row(row);
@@ -141,7 +131,7 @@ void showStoredValues(const Program& program, Display& display) {
         for (int c = 1; c <= enemyColumns; ++c) {
             const float value = column(ship, c);
             if (isEntered(value))
-                showCell(display, EditorCursor{nameField + c, row, {}}, storedText(value));
+                showCell(display, EditorCursor{nameField + c, row, {}}, numberToBareText(value));
         }
     }
 }

@@ -75,4 +75,9 @@ void drawFieldHeading(Display& display, int field, Colour colour) {
     display.writeLine(layout.heading);
 }
 
+void drawRowMarker(Display& display, int ship, Colour colour) {
+    const MarkerBox box = rowMarker(ship);
+    display.fillBox(box.left, box.top, box.right, box.bottom, colour);
+}
+
 }  // namespace af

@@ -36,4 +36,18 @@ const FieldLayout& fieldLayout(int field);
 // The field's heading in `colour`; the cursor ends on the next row.
 void drawFieldHeading(Display& display, int field, Colour colour);
 
+// The marker left of the table that points at the current ship: 6x6 pixels
+// level with the ship's row, inclusive corners.
+struct MarkerBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+constexpr MarkerBox rowMarker(int ship) {
+    const int top = 118 + 16 * (ship - 1);
+    return {124, top, 129, top + 5};
+}
+void drawRowMarker(Display& display, int ship, Colour colour);
+
 }  // namespace af

@@ -53,13 +53,13 @@ void drawMenuLines(Display& display) {
     writeAll(display, menu);
 }
 
+}  // namespace
+
 void drawBevel(Display& display, int x1, int y1, int x2, int y2) {
     display.drawFrame(x1, y1, x2, y2, Colour::white);
     display.drawFrame(x1 + 1, y1 + 1, x2 - 1, y2 - 1, Colour::lightGrey);
     display.drawFrame(x1 + 2, y1 + 2, x2 - 2, y2 - 2, Colour::darkGrey);
 }
-
-}  // namespace
 
 void drawCleverLamp(Display& display, bool clever) {
     constexpr int x = 65;

@@ -14,6 +14,10 @@ void drawMainScreen(Display& display);
 // nothing else.
 void drawCleverLamp(Display& display, bool clever);
 
+// A bevelled frame from (x1, y1) to (x2, y2): white outside, then light and
+// dark grey inside it, a pixel apart. The own-tech and fleet boxes are two.
+void drawBevel(Display& display, int x1, int y1, int x2, int y2);
+
 // Pixels from (x1, y1) to (x2, y2), both corners included.
 struct PixelBox {
     int x1 = 0;

@@ -75,6 +75,18 @@ TEST(NumberToText, Table) {
     }
 }
 
+TEST(NumberToBareText, DropsOnlyThePlusBlank) {
+    struct Case {
+        float x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5.0f, "5"},      {0.025f, ".025"}, {-2.5f, "-2.5"},
+        {1e20f, "1E+20"}, {-inf, "-inf"},   {inf, "inf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numberToBareText(c.x), c.text) << c.text;
+}
+
 TEST(FormatNumber, EndsWithExactlyOneSpace) {
     EXPECT_EQ(formatNumber(-2.5f), "-2.5 ");
     EXPECT_EQ("Cargo=" + formatNumber(12.0f), "Cargo= 12 ");

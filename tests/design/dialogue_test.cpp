@@ -1,7 +1,6 @@
 #include "design/dialogue.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "../support/script_display.h"
+#include "../support/temp_folder.h"
 #include "base/run_end.h"
 
 namespace af {
@@ -35,18 +35,11 @@ bool untouched(const AntiShip& a) {
 
 // Each run happens in a fresh folder, with the own techs 5, 6, 4, 3; own C
 // unset by default, so that no file is asked for.
-class Dialogue : public ::testing::Test {
+class Dialogue : public test::InTempFolder {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/antifleet-dlg-XXXXXX";
-        folder_ = ::mkdtemp(name);
-        previous_ = fs::current_path();
-        fs::current_path(folder_);
+        InTempFolder::SetUp();
         program.own = TechLevels{5, 6, 4, notEntered};
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(folder_);
     }
     // The dialogue to its end, every typed key used.
     void run(const std::string& keys) {
@@ -56,8 +49,6 @@ protected:
     }
     std::vector<std::string> ships() const { return display.startingWith("Ship #"); }
 
-    fs::path folder_;
-    fs::path previous_;
     Program program;
     test::ScriptDisplay display;
 };

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-[ -x /usr/bin/time ] || { echo "SKIP: /usr/bin/time is missing" >&2; exit 77; }
+[ -x /usr/bin/time ] || skip "/usr/bin/time is missing"
 # Runs like run and fails when the run's peak memory passes the limit: 2 MB
 # over the peak of a run on the example fleet, which a file held whole
 # would pass by its size.

@@ -1,5 +1,6 @@
-# Sourced by the end-to-end scripts: the binary from $1, the fixtures, and a
-# fresh working folder that is removed however the script ends.
+# Sourced by every end-to-end script: the binary from $1 (as $bin), the
+# fixtures, a fresh working folder that is removed however the script ends
+# (with whatever else is in $cleanups), and the helpers below, tmux's last.
 bin=$(realpath "$1")
 fixtures=$(cd "$(dirname "${BASH_SOURCE[0]}")/fixtures" && pwd)
 work=$(mktemp -d)
@@ -11,8 +12,13 @@ run_cleanups() {
 trap run_cleanups EXIT
 cd "$work"
 
+# Commands whose output a failure shows after its message (a log, the
+# terminal's screen), to stderr.
+shown_on_failure=()
 fail() {
     echo "FAIL: $*" >&2
+    local shown
+    for shown in "${shown_on_failure[@]}"; do eval "$shown" >&2 2>/dev/null || true; done
     exit 1
 }
 
@@ -33,6 +39,17 @@ run() {
     status=0
     timeout 10 "${as_user[@]}" "$bin" "$@" >"$out" 2>&1 || status=$?
     [ "$status" -ne 124 ] || fail "antifleet $* did not end within 10 s"
+}
+
+# Runs the command given until it succeeds, 10 s at the most; fails (status
+# 1) when it never does.
+wait_until() {
+    local _
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 expect_status() {
@@ -61,3 +78,47 @@ expect_result_refused() {
     cmp -s "$folder/RESULT.anf" "$older" || fail "the older RESULT.anf was changed ($message)"
     ! ls -A "$folder" | grep -q '^\.af\.' || fail "a temporary file was left: $(ls -A "$folder")"
 }
+
+# The keys that type the example fleet into the editor, as printf's format:
+# the own techs, the names with Down and Enter, then each column: ship 1's
+# value, Down, ship 2's value, Enter.
+example_fleet_keys() {
+    local keys='5\r6\r4\r3\rRaider\x1b[BGuard\r' column first second
+    for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3' '2.5 3'; do
+        read -r first second <<<"$column"
+        keys+="$first"'\x1b[B'"$second"'\r'
+    done
+    printf '%s' "$keys"
+}
+
+# --- A real terminal: tmux, on a server of the script's own that ends with
+# the script.
+#   use_tmux                   skips the script when tmux is missing
+#   tm ARGS                    tmux on that server
+#   pane                       the session the helpers below look at; a
+#                              failure shows its screen
+#   pane_text [OPTIONS]        its screen (capture-pane options)
+#   pane_shows TEXT [OPTIONS]  whether the screen holds TEXT
+#   wait_for TEXT [OPTIONS]    until it does
+#   pane_reads FORMAT VALUE    whether tmux's FORMAT for the pane is VALUE
+#   wait_state FORMAT VALUE    until it is
+tmux_socket=
+pane=
+use_tmux() {
+    command -v tmux >/dev/null || skip "tmux is not installed"
+    tmux_socket="antifleet-$(basename "$0" .sh)-$$"
+    # Run last first: the server ends, then its socket goes.
+    cleanups+=("rm -f '${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$tmux_socket'"
+        "tm kill-server 2>/dev/null")
+    shown_on_failure+=('[ -z "$pane" ] || pane_text')
+}
+tm() { tmux -L "$tmux_socket" -f /dev/null "$@"; }
+pane_text() { tm capture-pane -p -t "$pane" "$@"; }
+pane_shows() {
+    local text=$1
+    shift
+    [[ $(pane_text "$@") == *"$text"* ]]
+}
+wait_for() { wait_until pane_shows "$@"; }
+pane_reads() { [[ $(tm display -p -t "$pane" "$1") == "$2" ]]; }
+wait_state() { wait_until pane_reads "$@"; }

@@ -56,13 +56,8 @@ expect_status 1 out
 expect_text out "antifleet: File not found"
 
 # The screen: the fleet typed in by hand, then the same look.
-command -v /usr/bin/compare >/dev/null || { echo "SKIP: ImageMagick is not installed"; exit 77; }
-keys='5\r6\r4\r3\r'
-keys+='Raider\x1b[BGuard\r'
-for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3' '2.5 3'; do
-    set -- $column
-    keys+="$1"'\x1b[B'"$2"'\r'
-done
+command -v /usr/bin/compare >/dev/null || skip "ImageMagick is not installed"
+keys=$(example_fleet_keys)
 mkdir typed
 cd typed
 run_keys "$keys$up$f12$alt_q\r" out

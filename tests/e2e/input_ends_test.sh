@@ -28,3 +28,21 @@ run out EXAMPLE.FLT TOOLONGNM </dev/null
 expect_status 1 out
 expect_text out "Unknown command line"
 expect_text out "Input past end of file"
+
+# A closed standard input is the end of input at once, in every mode; so are
+# a closed output and error, which must not become the files the run opens.
+status=0
+timeout 10 "$bin" EXAMPLE.FLT RESULT <&- >out 2>&1 || status=$?
+[ "$status" -ne 124 ] || fail "a command-line run with standard input closed did not end"
+expect_status 1 out
+expect_text out "Input past end of file"
+status=0
+ANTIFLEET_DISPLAY=none timeout 10 "$bin" --edit EXAMPLE.FLT <&- >out 2>err || status=$?
+[ "$status" -ne 124 ] || fail "a headless editor with standard input closed did not end"
+expect_status 1 err
+grep -qxF "antifleet: Input past end of file" err || { cat err >&2; fail "no end of input on stderr"; }
+status=0
+timeout 10 "$bin" EXAMPLE.FLT RESULT <"$fixtures/example.answers" >&- 2>&- || status=$?
+[ "$status" -ne 124 ] || fail "a command-line run with its output closed did not end"
+[ "$status" -eq 0 ] || fail "a command-line run with its output closed ended with $status"
+cmp -s RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf written wrong with the output closed"

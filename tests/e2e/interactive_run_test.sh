@@ -3,20 +3,9 @@
 # editor, saved with Alt+S, designed after Esc, the anti-ship file named at
 # the prompt. The files must match the command-line fixtures byte for byte.
 set -euo pipefail
-binary=$(realpath "$1")
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/common.sh"
 
-# Own techs, then the names with Down/Enter, then each column: ship 1's value,
-# Down, ship 2's value, Enter.
-keys='5\r6\r4\r3\r'
-keys+='Raider\x1b[BGuard\r'
-for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3' '2.5 3'; do
-    set -- $column
-    keys+="$1"'\x1b[B'"$2"'\r'
-done
+keys=$(example_fleet_keys)
 keys+='\x1bsFLEET\r'      # Alt+S, saved as FLEET.flt
 keys+='\x1bi\x1bi'        # Alt+I twice: clever stays off
 keys+='\x1b'              # Esc: the design dialogue
@@ -27,22 +16,22 @@ keys+='RESULT\r'          # Save file as
 keys+='\r'                # the key after forecast.txt
 
 status=0
-printf "$keys" | ANTIFLEET_DISPLAY=none timeout 20 "$binary" > out.log 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "exit status $status"; cat out.log; exit 1
-fi
-cmp RESULT.anf "$fixtures/example.anf"
-cmp FLEET.flt "$fixtures/example.flt"
+printf "$keys" | ANTIFLEET_DISPLAY=none timeout 20 "$bin" > out.log 2>&1 || status=$?
+expect_status 0 out.log
+cmp RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf differs from the fixture"
+cmp FLEET.flt "$fixtures/example.flt" || fail "FLEET.flt differs from the fixture"
 
 # Alt+Q ends the run at once: no file, status 0.
 rm -f RESULT.anf
-printf '5\r\x1bq\r' | ANTIFLEET_DISPLAY=none timeout 10 "$binary" > /dev/null 2>&1
-[ ! -e RESULT.anf ]
+status=0
+printf '5\r\x1bq\r' | ANTIFLEET_DISPLAY=none timeout 10 "$bin" > out.log 2>&1 || status=$?
+expect_status 0 out.log
+[ ! -e RESULT.anf ] || fail "Alt+Q wrote RESULT.anf"
 
 # Keys that run out in the editor end the run as a failure, never a hang.
 status=0
-printf '5\r6' | ANTIFLEET_DISPLAY=none timeout 10 "$binary" > out.log 2>&1 || status=$?
-[ "$status" -eq 1 ] || { echo "expected status 1, got $status"; exit 1; }
+printf '5\r6' | ANTIFLEET_DISPLAY=none timeout 10 "$bin" > out.log 2>&1 || status=$?
+expect_status 1 out.log
 # Nothing of a headless screen is seen, so the reason goes to stderr.
-grep -q "antifleet: Input past end of file" out.log || { echo "no reason on stderr"; cat out.log; exit 1; }
+expect_text out.log "antifleet: Input past end of file"
 echo "interactive run: ok"

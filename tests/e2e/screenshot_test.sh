@@ -4,7 +4,7 @@
 # after the key that moved there.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-command -v /usr/bin/convert >/dev/null || { echo "ImageMagick is missing"; exit 77; }
+command -v /usr/bin/convert >/dev/null || skip "ImageMagick is missing"
 
 # The colours of the 8x16 cell at a row and column (from 1) of the shot.
 cell_colours() {

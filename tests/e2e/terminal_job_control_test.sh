@@ -6,37 +6,16 @@
 # the shell had it.
 #   terminal_job_control_test.sh BUILD/antifleet
 set -euo pipefail
-binary=$(realpath "$1")
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
-command -v bash >/dev/null && command -v sh >/dev/null || { echo "SKIP: no shell" >&2; exit 77; }
+source "$(dirname "$0")/common.sh"
+use_tmux
+command -v bash >/dev/null && command -v sh >/dev/null || skip "no shell"
 export LANG=C.UTF-8
 
-work=$(mktemp -d)
-socket=job-control-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-pane=
-fail() { echo "FAIL: $*"; tm capture-pane -p -t "$pane" 2>/dev/null || true; exit 1; }
-
-# Waits up to 10 s until the pane shows TEXT (capture-pane options after it).
-wait_for() {
-    local text=$1 _
-    shift
-    for _ in $(seq 100); do
-        tm capture-pane -p -t "$pane" "$@" | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# Waits up to 10 s until the pane's FORMAT (tmux display) reads VALUE.
-wait_state() {
-    local format=$1 value=$2 _
-    for _ in $(seq 100); do
-        [[ $(tm display -p -t "$pane" "$format") == "$value" ]] && return 0
-        sleep 0.1
-    done
-    return 1
+# Whether the job that the pane's shell started is stopped.
+job_stopped() {
+    local shell_pid
+    shell_pid=$(tm display -p -t "$pane" '#{pane_pid}')
+    [[ $(ps -o stat= --ppid "$shell_pid") == T* ]]
 }
 # A shell of the name given, with a plain prompt, in the pane of that name.
 shell() {
@@ -51,13 +30,13 @@ type_line() { tm send-keys -t "$pane" -l "$1"; tm send-keys -t "$pane" Enter; }
 shell view "bash --norc --noprofile -i"
 # Alone on its line: a stopped job's line does not go on with it.
 type_line "stty -a >before"
-type_line "ANTIFLEET_DISPLAY=terminal '$binary'"
+type_line "ANTIFLEET_DISPLAY=terminal '$bin'"
 wait_for "Ваши техи" || fail "the main screen never showed"
 tm send-keys -t view C-z
 wait_for "Stopped" || fail "Ctrl-Z did not stop the program"
 wait_state '#{alternate_on}' 0 || fail "stopped, the terminal stays on the alternate screen"
-[[ $(tm display -p -t view '#{cursor_flag}') == 1 ]] || fail "stopped, the cursor stays hidden"
-tm capture-pane -p -t view | grep -qF "Ваши техи" && fail "the picture shows over the shell"
+pane_reads '#{cursor_flag}' 1 || fail "stopped, the cursor stays hidden"
+pane_shows "Ваши техи" && fail "the picture shows over the shell"
 # Resized while stopped: honoured when it goes on.
 tm resize-window -t view -x 60 -y 20
 type_line fg
@@ -70,16 +49,22 @@ tm send-keys -t view M-i
 wait_for $'\e[32m●' -e || fail "Alt+I after fg did not turn the lamp green"
 tm send-keys -t view 5
 wait_for "║D5 " || fail "a digit typed after fg did not show in its cell"
-# Sent on in the background it leaves the shell's screen alone, and stops
-# again when it reads there; fg brings the picture back without a key.
-tm send-keys -t view C-z
-wait_for "Stopped" || fail "the second Ctrl-Z did not stop the program"
-type_line "clear; bg"
-wait_state '#{alternate_on}' 0 || fail "the alternate screen came back in the background"
-type_line "echo shell here"
-wait_for "shell here" || fail "the shell did not run a command beside the background job"
-type_line fg
-wait_for "Ваши техи" || fail "the picture did not come back after bg and fg"
+# Sent on in the background it leaves the shell's screen alone and stops
+# again at once, as a job that reads the terminal does, so that fg (which
+# continues only a stopped job) brings the picture back without a key.
+# Whether the program ran on or read first was a race: the rounds show it.
+for round in 1 2 3 4 5 6; do
+    tm send-keys -t view C-z
+    wait_for "Stopped" || fail "round $round: Ctrl-Z did not stop the program"
+    type_line "clear; bg"
+    wait_state '#{alternate_on}' 0 || fail "round $round: the alternate screen came back in the background"
+    wait_until job_stopped || fail "round $round: sent on in the background, the program did not stop again"
+    type_line "echo shell here"
+    wait_for "shell here" || fail "round $round: the shell did not run a command beside the background job"
+    type_line fg
+    wait_for "Ваши техи" || fail "round $round: the picture did not come back after bg and fg"
+    wait_state '#{alternate_on}' 1 || fail "round $round: not back on the alternate screen after bg and fg"
+done
 tm send-keys -t view M-q
 wait_for "File not found - forecast.txt" || fail "Alt+Q did not end the run"
 tm send-keys -t view Enter
@@ -91,7 +76,7 @@ cmp -s "$work/before" "$work/after" || fail "the terminal's settings changed: $(
 # --- A command-line run, stopped while an answer is typed.
 cp "$fixtures/example.flt" "$work/"
 shell console "bash --norc --noprofile -i"
-type_line "clear; '$binary' EXAMPLE.FLT RESULT"
+type_line "clear; '$bin' EXAMPLE.FLT RESULT"
 wait_for "Speed=" || fail "the dialogue did not start"
 tm send-keys -t console -l 5
 wait_for "Speed=5" || fail "the answer's first digit did not show"
@@ -107,13 +92,13 @@ wait_state '#{cursor_x},#{cursor_y}' 8,1 || fail "the cursor did not move on wit
 
 # --- Ctrl-\ under sh, which puts nothing back itself.
 shell quit sh
-type_line "ulimit -c 0; stty -a >before; ANTIFLEET_DISPLAY=terminal '$binary'; echo \"ended \$?\"; stty -a >after"
+type_line "ulimit -c 0; stty -a >before; ANTIFLEET_DISPLAY=terminal '$bin'; echo \"ended \$?\"; stty -a >after"
 wait_for "Ваши техи" || fail "the main screen never showed under sh"
 tm send-keys -t quit 'C-\'
 wait_for "ended 131" || fail "Ctrl-\\ did not end the program by SIGQUIT"
-[[ $(tm display -p -t quit '#{alternate_on}') == 0 ]] || fail "Ctrl-\\ left the alternate screen on"
-[[ $(tm display -p -t quit '#{cursor_flag}') == 1 ]] || fail "Ctrl-\\ left the cursor hidden"
+pane_reads '#{alternate_on}' 0 || fail "Ctrl-\\ left the alternate screen on"
+pane_reads '#{cursor_flag}' 1 || fail "Ctrl-\\ left the cursor hidden"
 wait_for '$ ' || fail "no prompt after Ctrl-\\"
-for _ in $(seq 50); do [[ -s $work/after ]] && break; sleep 0.1; done
+wait_until test -s "$work/after" || fail "sh did not write the settings after the run"
 cmp -s "$work/before" "$work/after" || fail "Ctrl-\\ changed the terminal's settings: $(diff "$work/before" "$work/after")"
 echo "terminal job control: ok"

@@ -3,32 +3,22 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
-socket="antifleet-test-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanups+=("tmux -L '$socket' kill-server 2>/dev/null")
+use_tmux
 
 cp "$fixtures/example.flt" .
 # The shell of the pane records the exit status and stays, so that the
 # screen can still be read after the program ends.
-tmux_ new-session -d -x 100 -y 35 -c "$work" \
+pane=dialogue
+tm new-session -d -s "$pane" -x 100 -y 35 -c "$work" \
     "'$bin' EXAMPLE.FLT RESULT; echo \$? >'$work/status'; sleep 60"
 
-screen() { tmux_ capture-pane -p -t 0; }
 # The text of screen row $1 from column $2, as long as $3 (capture-pane drops
 # trailing blanks, so $3 must not end with one).
-cell_text() { local line; line=$(screen | sed -n "${1}p"); printf '%s' "${line:$(($2 - 1)):${#3}}"; }
+cell_text() { local line; line=$(pane_text | sed -n "${1}p"); printf '%s' "${line:$(($2 - 1)):${#3}}"; }
+stands_at() { [ "$(cell_text "$1" "$2" "$3")" = "$3" ]; }
 # Waits until $3 stands at row $1, column $2.
-wait_at() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(cell_text "$1" "$2" "$3")" = "$3" ] && return 0
-        sleep 0.1
-    done
-    screen >&2
-    fail "\"$3\" not at row $1, column $2"
-}
-answer() { tmux_ send-keys -t 0 -l "$1"; tmux_ send-keys -t 0 Enter; }
+wait_at() { wait_until stands_at "$@" || fail "\"$3\" not at row $1, column $2"; }
+answer() { tm send-keys -t "$pane" -l "$1"; tm send-keys -t "$pane" Enter; }
 
 wait_at 1 30 "Ship #1"
 wait_at 1 1 "To exit this ship enter -1"
@@ -48,7 +38,7 @@ wait_at 20 30 "Do you want?"
 # missing here, and a key ends the run.
 answer N
 wait_at 1 1 "File not found - forecast.txt"
-tmux_ send-keys -t 0 Enter
-for ((i = 0; i < 100; i++)); do [ -s status ] && break; sleep 0.1; done
-[ "$(cat status 2>/dev/null)" = 0 ] || fail "exit status $(cat status 2>/dev/null)"
+tm send-keys -t "$pane" Enter
+wait_until test -s status || fail "the program did not end"
+[ "$(cat status)" = 0 ] || fail "exit status $(cat status)"
 cmp RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf differs from the fixture"

@@ -7,44 +7,29 @@
 # the end.
 #   terminal_view_run_test.sh BUILD/antifleet
 set -euo pipefail
-binary=$(realpath "$1")
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
-command -v tmux >/dev/null || { echo "SKIP: tmux is not installed" >&2; exit 77; }
+source "$(dirname "$0")/common.sh"
+use_tmux
 export LANG=C.UTF-8
+unset LC_ALL LC_CTYPE  # the terminal view follows the locale: UTF-8 here
 
-work=$(mktemp -d)
-socket=tview-run-$$
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; tm capture-pane -p -t run 2>/dev/null || true; exit 1; }
-
-wait_for() {  # TEXT [capture-pane options]
-    local text=$1 _
-    shift
-    for _ in $(seq 100); do
-        tm capture-pane -p -t run "$@" | grep -qF -- "$text" && return 0
-        sleep 0.1
-    done
-    return 1
+pane=run
+keys() { tm send-keys -t "$pane" "$@"; sleep 0.05; }
+# Whether the terminal's cursor is shown at x,y ("1 X,Y") or hidden (-).
+cursor_is() {
+    local now
+    now=$(tm display -p -t "$pane" '#{cursor_flag} #{cursor_x},#{cursor_y}')
+    [[ $1 == - && $now == 0* || $now == "$1" ]]
 }
-keys() { tm send-keys -t run "$@"; sleep 0.05; }
 # Waits until the terminal's cursor is shown at screen ROW, COLUMN of the
 # picture (centred: rows from 3, columns from 11 in 100x35), or hidden (-).
 cursor_at() {  # ROW COLUMN, or -
-    local want=- _
+    local want=-
     [[ $1 == - ]] || want="1 $(($2 + 9)),$(($1 + 1))"
-    for _ in $(seq 100); do
-        local flag at
-        flag=$(tm display -p -t run '#{cursor_flag}')
-        at=$(tm display -p -t run '#{cursor_x},#{cursor_y}')
-        [[ $flag == 0 && $want == - || "$flag $at" == "$want" ]] && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_until cursor_is "$want"
 }
 
-tm new-session -d -s run -x 100 -y 35 -c "$work" \
-    "env ANTIFLEET_DISPLAY=terminal COLORTERM=truecolor LANG=C.UTF-8 '$binary'; echo \"ended: \$?\"; sleep 600"
+tm new-session -d -s "$pane" -x 100 -y 35 -c "$work" \
+    "env ANTIFLEET_DISPLAY=terminal COLORTERM=truecolor LANG=C.UTF-8 '$bin'; echo \"ended: \$?\"; sleep 600"
 wait_for "Ваши техи" || fail "the main screen never showed"
 wait_for "╔" || fail "no frames"
 
@@ -65,7 +50,7 @@ for tech in 6 4 3; do keys "$tech" Enter; done
 cursor_at 8 19 || fail "the cursor is not in the first name's cell"
 # A pasted name: typed as it stands, its ESC no Alt+R and no mark in a cell.
 tm set-buffer $'\eRaider'
-tm paste-buffer -p -t run
+tm paste-buffer -p -t "$pane"
 wait_for "Raider" || fail "the pasted name was not typed"
 cursor_at 8 25 || fail "the cursor is not after the pasted name"
 keys Down G u a r d Enter
@@ -88,6 +73,6 @@ cursor_at - || fail "the cursor shows where nothing is typed"
 keys Enter
 wait_for "ended: 0" || fail "the run did not end with status 0"
 # Back on the normal screen: the alternate screen's frames are gone.
-tm capture-pane -p -t run | grep -qF "╔" && fail "the terminal was not put back"
+pane_shows "╔" && fail "the terminal was not put back"
 cmp "$work/RESULT.anf" "$fixtures/example.anf" || fail "RESULT.anf differs"
 echo "terminal view run: ok"

@@ -5,17 +5,16 @@
 #   window_run_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-binary=$(realpath "$1")
+source "$here/common.sh"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$here/xvfb.sh"
 
-work=$(mktemp -d)
 program=
-trap '[ -n "$program" ] && kill "$program" 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; cat "$work/err" 2>/dev/null; exit 1; }
+cleanups+=(xvfb_stop '[ -z "$program" ] || kill "$program" 2>/dev/null')
+shown_on_failure+=("cat '$work/err'")
 xvfb_start 1600x1200x24
 
-(cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
 program=$!
 window=$(window_of "$program") || fail "no window"
 
@@ -36,7 +35,7 @@ type_text() { xdotool type --delay 15 "$1"; }
 
 # A drag source that quits before the window answers it: the X server
 # refuses the answer, and the run goes on with the error told on stderr.
-"$(dirname "$binary")/gone_drag_source" "$window" || fail "gone_drag_source failed"
+"$(dirname "$bin")/gone_drag_source" "$window" || fail "gone_drag_source failed"
 
 lamp_is AA0000
 keys alt+i
@@ -68,7 +67,7 @@ echo "window run: ok"
 
 # The display going away is no error to carry on from: the run ends with
 # status 1 and says why.
-(cd "$work" && ANTIFLEET_DISPLAY=window exec "$binary" 2>err) &
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
 program=$!
 window_of "$program" >/dev/null || fail "no window"
 kill "$xvfb_pid"

@@ -8,16 +8,16 @@
 #   window_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "$(dirname "$1")" && pwd)
+source "$here/common.sh"
+build=$(dirname "$bin")
 golden="$here/../screen/golden/main_screen.png"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$here/xvfb.sh"
 
-fail() { echo "FAIL: $*"; [ -f "$work/probe.err" ] && cat "$work/probe.err"; exit 1; }
+shown_on_failure+=("cat '$work/probe.err'")
 
-work=$(mktemp -d)
 probe=
-trap '[ -n "$probe" ] && kill "$probe" 2>/dev/null || true; xvfb_stop; rm -rf "$work"' EXIT
+cleanups+=(xvfb_stop '[ -z "$probe" ] || kill "$probe" 2>/dev/null')
 xvfb_start 1600x1200x24
 
 for tool in setxkbmap xclip xprop; do

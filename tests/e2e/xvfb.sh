@@ -5,7 +5,7 @@
 #   xvfb_start WxHxD         an Xvfb on a free display, DISPLAY exported;
 #                            exits 77 (skipped) when Xvfb or the X tools
 #                            are missing
-#   xvfb_stop                ends it (call it from the script's EXIT trap)
+#   xvfb_stop                ends it (one of the cleanups of common.sh)
 #   window_of PID            the id of PID's window, waiting for it (20 s at
 #                            most; fails without one)
 #   window_shot WINDOW FILE  the window's picture as a PNG; fails after 10 s

@@ -9,9 +9,9 @@
 
 #include "../support/script_display.h"
 #include "../support/temp_folder.h"
+#include "../support/whole_file.h"
 #include "anti_ship_fixtures.h"
 #include "base/run_end.h"
-#include "files/atomic_file.h"
 
 namespace af {
 namespace {

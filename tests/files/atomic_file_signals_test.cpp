@@ -2,6 +2,7 @@
 // ends it, and neither a temporary file nor a part of the new file stays.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,22 @@ namespace af {
 namespace {
 
 using test::InTempFolder;
+
+// The child is in the midst of a save: writing or syncing the new file (the
+// only files it writes), its system call as /proc shows it.
+bool saving(pid_t child) {
+    std::ifstream in("/proc/" + std::to_string(child) + "/syscall");
+    long call = -1;
+    return (in >> call) && (call == SYS_write || call == SYS_fsync);
+}
+
+// Waits until the child is saving; false after 10 s without.
+bool waitUntilSaving(pid_t child) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!saving(child))
+        if (std::chrono::steady_clock::now() > limit) return false;
+    return true;
+}
 
 bool temporaryFileThere() {
     for (const auto& entry : std::filesystem::directory_iterator("."))
@@ -45,8 +62,7 @@ TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
         // Stopped, then killed: the stop waits for the rename.
         {"SIGTSTP then SIGKILL", SIGTSTP, SIGKILL},
     };
-    // Big enough that writing and syncing it keep the child between creating
-    // the temporary file and the rename nearly all the time.
+    // Big enough that writing and syncing it take the child a while.
     const std::string newer(1u << 20, 'n');
     for (const Case& c : cases) {
         put("RESULT.anf", "older");
@@ -59,12 +75,7 @@ TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
             setrlimit(RLIMIT_CORE, &noCore);
             for (;;) replaceFile("RESULT.anf", newer);
         }
-        // Sent while the temporary file is there (or was a moment ago).
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        bool seen = false;
-        while (!(seen = temporaryFileThere()) && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
-        if (!seen) {
+        if (!waitUntilSaving(child)) {
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
             FAIL() << c.name << ": the child never wrote";
@@ -85,6 +96,36 @@ TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
         const std::string left = contentOf("RESULT.anf");
         EXPECT_TRUE(left == "older" || left == newer) << c.name << ": " << left.size() << " bytes";
     }
+}
+
+// A save killed outright (SIGKILL, a power cut of the process) while it
+// writes or syncs the new file leaves no file behind: it has no name until
+// just before the rename.
+TEST_F(InTempFolder, ASaveKilledWhileWritingLeavesNoTemporaryFile) {
+    const std::string newer(1u << 20, 'n');
+    int leftovers = 0;
+    constexpr int kills = 40;
+    for (int i = 0; i < kills; ++i) {
+        put("RESULT.anf", "older");
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            for (;;) replaceFile("RESULT.anf", newer);
+        }
+        const bool caught = waitUntilSaving(child);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_TRUE(caught) << "the child never saved";
+        if (temporaryFileThere()) ++leftovers;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            if (entry.path().filename().string().starts_with(".af."))
+                std::filesystem::remove(entry.path());
+        const std::string left = contentOf("RESULT.anf");
+        EXPECT_TRUE(left == "older" || left == newer) << left.size() << " bytes";
+    }
+    EXPECT_EQ(leftovers, 0) << "of " << kills << " kills";
 }
 
 }  // namespace

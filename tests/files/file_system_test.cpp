@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "../support/temp_folder.h"
+#include "../support/whole_file.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "files/atomic_file.h"
 #include "files/file_lookup.h"
+#include "files/readable_file.h"
 
 namespace af {
 namespace {
@@ -54,9 +56,9 @@ TEST_F(InTempFolder, CodePage866NamesAreUtf8OnDisk) {
 TEST_F(InTempFolder, ReplaceFileWritesWholeAndReplaces) {
     put("result.anf", "old contents that are longer");
     replaceFile("result.anf", "new");
-    EXPECT_EQ(readWholeFile("result.anf"), "new");
+    EXPECT_EQ(test::readWholeFile("result.anf"), "new");
     replaceFile(".anf", "");
-    EXPECT_EQ(readWholeFile(".anf"), "");
+    EXPECT_EQ(test::readWholeFile(".anf"), "");
     // Nothing but the two files is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
 }
@@ -88,8 +90,8 @@ TEST_F(InTempFolder, FailuresCarryTheMessageAndLeaveNothing) {
     };
     for (const Case& c : reads) {
         try {
-            readWholeFile(c.path);
-            ADD_FAILURE() << c.path << " was read";
+            const ReadableFile file(c.path);
+            ADD_FAILURE() << c.path << " was opened";
         } catch (const FatalError& e) {
             EXPECT_STREQ(e.what(), c.message) << c.path;
         }
@@ -111,7 +113,7 @@ TEST_F(InTempFolder, AnyNameTheSystemTakesIsWritten) {
         try {
             replaceFile(name, "x");
             EXPECT_EQ(c.message, nullptr) << c.length << " bytes were written";
-            EXPECT_EQ(readWholeFile(name), "x") << c.length;
+            EXPECT_EQ(test::readWholeFile(name), "x") << c.length;
             fs::remove(name);
         } catch (const FatalError& e) {
             ASSERT_NE(c.message, nullptr) << c.length << ": " << e.what();

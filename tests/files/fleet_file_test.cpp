@@ -10,8 +10,8 @@
 
 #include "../support/script_display.h"
 #include "../support/temp_folder.h"
+#include "../support/whole_file.h"
 #include "base/run_end.h"
-#include "files/atomic_file.h"
 #include "files/fleet_text.h"
 #include "fleet_fixtures.h"
 

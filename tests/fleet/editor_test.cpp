@@ -268,9 +268,9 @@ TEST(Editor, RowMarker) {
     for (const Case& c : cases) {
         EditorRun run(c.steps);
         for (int n = 1; n <= fleetRows; ++n) {
-            const int top = 118 + 16 * (n - 1);
-            for (int y = top; y <= top + 5; ++y)
-                for (int x = 124; x <= 129; ++x) {
+            const MarkerBox box = rowMarker(n);
+            for (int y = box.top; y <= box.bottom; ++y)
+                for (int x = box.left; x <= box.right; ++x) {
                     const int pixel = pixelAt(run.now(), x, y);
                     if (c.ship == n)
                         ASSERT_EQ(pixel, 10) << c.name << ", marker at " << x << "," << y;
@@ -282,18 +282,19 @@ TEST(Editor, RowMarker) {
                 }
         }
         if (!c.ship) continue;
-        // Exactly 6x6: the pixels around it are as they were.
-        const int top = 118 + 16 * (*c.ship - 1);
+        // Exactly its box: the pixels around it are as they were.
+        const MarkerBox box = rowMarker(*c.ship);
         auto untouched = [&](int x, int y) {
             return pixelAt(run.now(), x, y) == pixelAt(run.start, x, y);
         };
-        for (int y = top - 1; y <= top + 6; ++y) {
-            EXPECT_TRUE(untouched(123, y)) << c.name << ", left of the marker at y " << y;
-            EXPECT_TRUE(untouched(130, y)) << c.name << ", right of the marker at y " << y;
+        for (int y = box.top - 1; y <= box.bottom + 1; ++y) {
+            EXPECT_TRUE(untouched(box.left - 1, y)) << c.name << ", left of the marker at y " << y;
+            EXPECT_TRUE(untouched(box.right + 1, y))
+                << c.name << ", right of the marker at y " << y;
         }
-        for (int x = 124; x <= 129; ++x) {
-            EXPECT_TRUE(untouched(x, top - 1)) << c.name << ", above the marker at x " << x;
-            EXPECT_TRUE(untouched(x, top + 6)) << c.name << ", below the marker at x " << x;
+        for (int x = box.left; x <= box.right; ++x) {
+            EXPECT_TRUE(untouched(x, box.top - 1)) << c.name << ", above the marker at x " << x;
+            EXPECT_TRUE(untouched(x, box.bottom + 1)) << c.name << ", below the marker at x " << x;
         }
     }
 }

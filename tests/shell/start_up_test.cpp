@@ -12,14 +12,15 @@
 #include "../support/script_display.h"
 #include "../support/scripted_screen.h"
 #include "../support/temp_folder.h"
+#include "../support/whole_file.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
-#include "files/atomic_file.h"
 
 namespace af {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readWholeFile;
 
 const fs::path fixtures = fs::path(ANTIFLEET_SOURCE_DIR) / "tests/e2e/fixtures";
 

@@ -3,8 +3,6 @@
 // stage through the screen model's cells and pixels. When the script is used
 // up the display reports the end of input, as a pipe at its end does.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,6 +17,7 @@
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
 #include "screen/main_screen.h"
+#include "temp_folder.h"
 
 namespace af::test {
 
@@ -91,16 +90,7 @@ struct ScriptedScreen {
         bool gaveKey_ = false;
     };
     // F12's pictures go to a folder of the screen's own, removed with it.
-    struct ShotFolder {
-        std::filesystem::path path;
-        ShotFolder() {
-            char name[] = "/tmp/antifleet-shots-XXXXXX";
-            path = ::mkdtemp(name);
-        }
-        ~ShotFolder() { std::filesystem::remove_all(path); }
-        ShotFolder(const ShotFolder&) = delete;
-        ShotFolder& operator=(const ShotFolder&) = delete;
-    } shots;
+    TempFolder shots;
     GraphicsDisplay display{std::make_unique<Player>(*this), shots.path};
 
     // The main screen as start-up leaves it.

@@ -7,12 +7,18 @@
 
 #include "base/run_end.h"
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/terminal_encoding.h"
 #include "platform/terminal/terminal_view.h"
 #include "screen/main_screen.h"
 
 int main() {
-    af::PresenterOpening opening =
-        af::openTerminalView(0, 1, af::colourDepthFor(std::getenv("COLORTERM")));
+    const af::EncodingChoice encoding = af::terminalViewEncoding(af::localeFacts());
+    af::PresenterOpening opening;
+    if (encoding.encoding)
+        opening = af::openTerminalView(0, 1, af::colourDepthFor(std::getenv("COLORTERM")),
+                                       *encoding.encoding);
+    else
+        opening.problem = encoding.problem;
     if (!opening.presenter) {
         std::fprintf(stderr, "terminal_view_probe: %s\n", opening.problem.c_str());
         return 2;

@@ -1,10 +1,13 @@
 #pragma once
-// The one place that decides where the program draws and reads keys.
+// Where the program draws and reads keys: what the run's situation is, and
+// the display of command-line runs. The graphics screen's displays are
+// opened by antifleet-screen alone (graphics_opening.h).
 
 #include <memory>
 #include <string>
 
 #include "base/display.h"
+#include "platform/launch/display_decision.h"
 
 namespace af {
 
@@ -16,12 +19,13 @@ struct DisplayChoice {
     bool shown = true;
 };
 
-// Command-line runs use the terminal's text mode (or a plain transcript when
-// the output is not a terminal). Interactive runs use the graphics screen,
-// shown where ANTIFLEET_DISPLAY says (window, terminal or none) or, without
-// it, in the best place available. `commandLine` is main's argv, with which
-// a program that cannot show the graphics screen itself starts the one that
-// can (graphics_opening.h).
-DisplayChoice chooseDisplay(bool interactive, char* const* commandLine);
+// The situation the display is planned from (planDisplay): ANTIFLEET_DISPLAY,
+// whether a desktop is there, whether standard input and output are
+// terminals. `interactive`: the command line is empty.
+DisplaySituation readDisplaySituation(bool interactive);
+
+// Command-line runs use the terminal's text mode on standard input and
+// output, or a plain transcript when the output is not a terminal.
+DisplayChoice openTextConsole(bool outputTerminal);
 
 }  // namespace af

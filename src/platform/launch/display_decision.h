@@ -34,6 +34,10 @@ struct DisplayPlan {
 
 DisplayPlan planDisplay(const DisplaySituation& situation);
 
+// Whether the plan opens the graphics screen (any kind but the text
+// console), which only antifleet-screen shows (handover.h).
+bool needsScreenProgram(const DisplayPlan& plan);
+
 // Whether what the program shows on `kind` is seen while it runs: not on the
 // headless display, nor in a transcript written to a file or a pipe.
 bool seenOn(DisplayKind kind, bool outputTerminal);

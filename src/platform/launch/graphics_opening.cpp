@@ -1,30 +1,43 @@
 #include "platform/launch/graphics_opening.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/launch/program_files.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/headless_display.h"
+#include "platform/terminal/terminal_encoding.h"
 #include "platform/terminal/terminal_view.h"
 #include "platform/window/window_loader.h"
 #include "platform/window/window_module.h"
 
 namespace af {
+namespace {
 
-std::unique_ptr<Display> openGraphicsDisplay(DisplayKind kind, char* const* /*commandLine*/,
-                                             std::string& problem) {
+std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
     PresenterOpening opening;
     switch (kind) {
         case DisplayKind::textConsole:
             problem = "the text console is no graphics display";
             return nullptr;
         case DisplayKind::headless:
-            return makeHeadlessDisplay(0);
-        case DisplayKind::terminalView:
-            opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")));
+            // Keys typed on a terminal are in its encoding; the text
+            // console's choice, since nothing is written there.
+            return makeHeadlessDisplay(0, ".", textConsoleEncoding(localeFacts()));
+        case DisplayKind::terminalView: {
+            // A terminal whose encoding is unknown would show the Cyrillic
+            // texts as garbage and lose typed letters: the run is refused.
+            const EncodingChoice encoding = terminalViewEncoding(localeFacts());
+            if (encoding.encoding)
+                opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")),
+                                           *encoding.encoding);
+            else
+                opening.problem = encoding.problem;
             if (!opening.presenter) problem = "no terminal view: " + opening.problem;
             break;
+        }
         case DisplayKind::window:
             opening = openWindow(programFileCandidates(windowModuleFile));
             if (!opening.presenter) problem = "no window: " + opening.problem;
@@ -32,6 +45,21 @@ std::unique_ptr<Display> openGraphicsDisplay(DisplayKind kind, char* const* /*co
     }
     if (!opening.presenter) return nullptr;
     return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+}
+
+}  // namespace
+
+DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, bool outputTerminal) {
+    DisplayChoice choice;
+    for (const DisplayKind kind : plan.tries) {
+        choice.display = open(kind, choice.problem);
+        if (choice.display) {
+            choice.problem.clear();
+            choice.shown = seenOn(kind, outputTerminal);
+            break;
+        }
+    }
+    return choice;
 }
 
 }  // namespace af

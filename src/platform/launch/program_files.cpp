@@ -25,12 +25,4 @@ std::vector<fs::path> programFileCandidates(std::string_view name) {
     return candidates;
 }
 
-fs::path findProgramFile(const std::vector<fs::path>& candidates) {
-    for (const fs::path& candidate : candidates) {
-        std::error_code error;
-        if (fs::is_regular_file(candidate, error)) return candidate;
-    }
-    return {};
-}
-
 }  // namespace af

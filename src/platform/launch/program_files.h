@@ -14,7 +14,4 @@ namespace af {
 // The places to look for `name`, in order, each once.
 std::vector<std::filesystem::path> programFileCandidates(std::string_view name);
 
-// The first of the candidates that is a regular file; empty when none is.
-std::filesystem::path findProgramFile(const std::vector<std::filesystem::path>& candidates);
-
 }  // namespace af

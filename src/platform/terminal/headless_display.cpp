@@ -13,8 +13,10 @@ namespace {
 // pipe.
 class HeadlessPresenter final : public Presenter {
 public:
-    explicit HeadlessPresenter(int fd)
-        : inputFd_(fd), input_(isTerminal(fd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+    HeadlessPresenter(int fd, TerminalEncoding encoding)
+        : inputFd_(fd),
+          input_(isTerminal(fd) ? KeyInput(KeyDecoderMode::terminal, encoding)
+                                : KeyInput(KeyDecoderMode::pipe)) {
         if (input_.mode() == KeyDecoderMode::terminal) modes_.enterRawMode(fd);
     }
 
@@ -39,13 +41,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd) {
-    return std::make_unique<HeadlessPresenter>(inputFd);
+std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd, TerminalEncoding encoding) {
+    return std::make_unique<HeadlessPresenter>(inputFd, encoding);
 }
 
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd,
-                                                     std::filesystem::path screenshotFolder) {
-    return std::make_unique<GraphicsDisplay>(makeHeadlessPresenter(inputFd),
+                                                     std::filesystem::path screenshotFolder,
+                                                     TerminalEncoding encoding) {
+    return std::make_unique<GraphicsDisplay>(makeHeadlessPresenter(inputFd, encoding),
                                              std::move(screenshotFolder));
 }
 

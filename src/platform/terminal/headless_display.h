@@ -8,16 +8,19 @@
 #include <memory>
 
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/terminal_encoding.h"
 
 namespace af {
 
 // Keys come from `inputFd`: a terminal is put in raw mode (and restored when
-// the display goes), anything else is read as a pipe.
+// the display goes) and read in its `encoding`, anything else is read as a
+// pipe (UTF-8).
 // The presenter behind it, for a display of one's own (the benchmarks time
 // keys through it).
-std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd = 0);
+std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd = 0, TerminalEncoding encoding = {});
 
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd = 0,
-                                                     std::filesystem::path screenshotFolder = ".");
+                                                     std::filesystem::path screenshotFolder = ".",
+                                                     TerminalEncoding encoding = {});
 
 }  // namespace af

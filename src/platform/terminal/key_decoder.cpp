@@ -9,19 +9,8 @@ namespace {
 
 constexpr std::uint8_t esc = 0x1B;
 
-struct AltLetter {
-    char letter;  // lower case; the upper case gives the same key
-    Key key;
-};
-constexpr AltLetter altLetters[] = {
-    {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
-};
-
 std::optional<Key> altKey(std::uint8_t byte) {
-    const auto lower = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-    for (const AltLetter& alt : altLetters)
-        if (alt.letter == lower) return alt.key;
-    return std::nullopt;
+    return byte < 0x80 ? altLetterKey(static_cast<char>(byte)) : std::nullopt;
 }
 
 // A terminal with 8-bit meta (xterm's default) sends Alt+letter as the
@@ -120,6 +109,8 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<Key>& keys) {
         // paste typed); only line ends and tabs pass.
     } else if (byte == 8 || byte == 127) {
         keys.push_back(Key::backspace);
+    } else if (byte >= 0x80 && codePage_) {
+        typedInCodePage(byte, keys);
     } else if (byte >= 0x80) {
         startUtf8(byte, false);
     } else if (byte != 0) {
@@ -149,8 +140,9 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<Key>& keys) {
     } else if (mode_ == KeyDecoderMode::pipe) {
         keys.push_back(Key::esc);
         ground(byte, keys);
-    } else if (byte >= 0x80) {
-        // Alt with a letter of another alphabet: swallow the whole character.
+    } else if (byte >= 0x80 && !codePage_) {
+        // Alt with a letter of another alphabet: swallow the whole character
+        // (in a code page it is this one byte).
         startUtf8(byte, true);
     }
     // Terminal mode, Alt with any other key: the PC gives an extended key no
@@ -210,6 +202,12 @@ void KeyDecoder::startUtf8(std::uint8_t lead, bool discard) {
     // nothing.
     const Utf8Step step = decodeUtf8Byte(utf8_, lead);
     state_ = step.status == Utf8Status::pending ? State::utf8 : State::ground;
+}
+
+void KeyDecoder::typedInCodePage(std::uint8_t byte, std::vector<Key>& keys) const {
+    if (const std::optional<char32_t> character = codePageCharacter(*codePage_, byte))
+        if (const std::optional<std::uint8_t> cp866Byte = unicodeToCp866(*character))
+            keys.push_back(Key::character(*cp866Byte));
 }
 
 void KeyDecoder::utf8(std::uint8_t byte, std::vector<Key>& keys) {

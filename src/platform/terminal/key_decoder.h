@@ -15,10 +15,13 @@
 //   printable ASCII                     that character
 //   other control bytes but NUL         that byte (Ctrl+A is 1)
 //   a UTF-8 character code page 866 has its code page 866 byte
+//   in a terminal's code page, any     the same, one byte a character;
+//     byte from 0x80 up                 no 8-bit meta there
 //   ESC [ 200 ~ text ESC [ 201 ~        the text as typed, but only
 //     (a bracketed paste)               characters, Enter and Tab
 // Everything else (NUL, other escape sequences whole, characters the code
-// page lacks, malformed UTF-8 as base/utf8.h has it) gives no key. Inside a
+// page lacks, malformed UTF-8 as base/utf8.h has it, a byte that is no
+// character in the terminal's code page) gives no key. Inside a
 // paste nothing is Esc or Alt: no other control byte, sequence or 8-bit
 // meta character gives a key there.
 
@@ -29,6 +32,7 @@
 
 #include "base/keys.h"
 #include "base/utf8.h"
+#include "platform/terminal/terminal_encoding.h"
 
 namespace af {
 
@@ -48,7 +52,10 @@ inline constexpr int escapeWait_ms = 25;
 
 class KeyDecoder {
 public:
-    explicit KeyDecoder(KeyDecoderMode mode) : mode_(mode) {}
+    // Bytes from 0x80 up are read in `encoding`: UTF-8, or one byte a
+    // character of a code page.
+    explicit KeyDecoder(KeyDecoderMode mode, TerminalEncoding encoding = {})
+        : mode_(mode), codePage_(encoding.codePage) {}
 
     KeyDecoderMode mode() const { return mode_; }
 
@@ -78,8 +85,10 @@ private:
     void utf8(std::uint8_t byte, std::vector<Key>& keys);
     std::optional<Key> finishSequence(std::uint8_t finalByte) const;
     void startUtf8(std::uint8_t lead, bool discard);
+    void typedInCodePage(std::uint8_t byte, std::vector<Key>& keys) const;
 
     KeyDecoderMode mode_;
+    std::optional<CodePage> codePage_;  // none: UTF-8
     State state_ = State::ground;
     bool lfEndsEnter_ = false;  // the last byte was a CR: an LF now is its pair
     bool pasting_ = false;      // between the marks of a bracketed paste

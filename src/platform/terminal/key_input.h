@@ -18,7 +18,8 @@ class KeyInput {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit KeyInput(KeyDecoderMode mode) : decoder_(mode) {}
+    explicit KeyInput(KeyDecoderMode mode, TerminalEncoding encoding = {})
+        : decoder_(mode, encoding) {}
     KeyDecoderMode mode() const { return decoder_.mode(); }
 
     // Decodes bytes read at `now`; a lone ESC at their end starts its wait.

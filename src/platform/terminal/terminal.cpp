@@ -138,6 +138,22 @@ extern "C" void stopAfterPuttingBack(int) {
 
 extern "C" void takeAgainOnContinue(int) {
     const int savedErrno = errno;
+    RestoreRecord& r = restoreRecord;
+    // Sent on in the background (bg) after a stop, the program stops again at
+    // once, as a read of the terminal there would stop it, so that the
+    // shell's fg continues it in the foreground: a shell sends no continue to
+    // a job that runs, and only a continue takes the terminal again.
+    if (r.suspended && holdsAnything() && !inForeground(r.rawMode ? r.rawFd : r.leaveFd)) {
+        ::raise(SIGTTIN);
+        // Continued once more: the continue waits, blocked here, and takes
+        // the terminal when this handler returns.
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (::sigpending(&pending) == 0 && sigismember(&pending, SIGCONT)) {
+            errno = savedErrno;
+            return;
+        }
+    }
     takeTerminalAgain();
     errno = savedErrno;
 }

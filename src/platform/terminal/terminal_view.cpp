@@ -11,12 +11,13 @@
 #include <string_view>
 #include <utility>
 
-#include "base/cp866.h"
+#include "base/utf8.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
+#include "platform/terminal/screen_art.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_encoding.h"
 
 namespace af {
 namespace {
@@ -39,7 +40,8 @@ extern "C" void wakeOnResize(int) {}
 enum class Showing { nothing, request, picture };
 
 struct TerminalView {
-    TerminalView(int in, int out, ColourDepth depth) : inFd(in), outFd(out), colours(depth) {}
+    TerminalView(int in, int out, ColourDepth depth, TerminalEncoding terminalEncoding)
+        : inFd(in), outFd(out), colours(depth), encoding(terminalEncoding) {}
     ~TerminalView() {
         ::sigaction(SIGWINCH, &previousResizeAction, nullptr);
         if (!sigismember(&previousMask, SIGWINCH)) {
@@ -56,6 +58,7 @@ struct TerminalView {
     int inFd;
     int outFd;
     ColourDepth colours;
+    TerminalEncoding encoding;
     TerminalModes modes;
     KeyInput input{KeyDecoderMode::pipe};
 
@@ -130,7 +133,7 @@ void appendCell(TerminalView& v, std::string& out, const CellArt& art) {
     // A blank needs only the background.
     setColours(v, out,
                art.character == U' ' ? std::nullopt : std::optional<std::uint8_t>(art.colour));
-    appendUtf8(out, art.character);
+    appendInEncoding(out, v.encoding, art.character);
 }
 
 int originRow(const TerminalView& v) {
@@ -141,9 +144,19 @@ int originColumn(const TerminalView& v) {
 }
 
 // At most `width` characters of a UTF-8 text that came from outside (a file
-// name): no control characters, C1 ones included, reach the terminal.
-std::string printable(std::string_view text, int width) {
+// name), in the terminal's encoding: no control characters, C1 ones
+// included, reach the terminal.
+std::string printable(std::string_view text, int width, TerminalEncoding encoding) {
     std::string out;
+    if (encoding.codePage) {
+        int characters = 0;
+        for (const char32_t c : decodeUtf8(text)) {
+            if (++characters > width) break;
+            const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+            appendInEncoding(out, encoding, control ? U'?' : c);
+        }
+        return out;
+    }
     int characters = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -171,7 +184,7 @@ void appendNotice(TerminalView& v, std::string& out) {
     out += "\x1b[2K";
     if (v.notice.empty()) return;
     moveTo(out, row, originColumn(v));
-    out += printable(v.notice, v.size.columns - originColumn(v) + 1);
+    out += printable(v.notice, v.size.columns - originColumn(v) + 1, v.encoding);
 }
 
 // The terminal's cursor shown at `cell` of the picture, or left hidden.
@@ -193,7 +206,7 @@ void appendRequest(TerminalView& v, std::string& out) {
     };
     const int top = std::max(1, (v.size.rows - 2) / 2 + 1);
     for (int i = 0; i < 2 && top + i <= v.size.rows; ++i) {
-        const std::string line = printable(lines[i], v.size.columns);
+        const std::string line = printable(lines[i], v.size.columns, v.encoding);
         const int length = static_cast<int>(line.size());
         moveTo(out, top + i, std::max(1, (v.size.columns - length) / 2 + 1));
         out += line;
@@ -288,7 +301,7 @@ void refresh(TerminalView& v, bool resizeSeen) {
 
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // The art is worked out again only where the changes can have changed
-    // it (cell_art.h): a key's frame costs microseconds.
+    // it (screen_art.h): a key's frame costs microseconds.
     v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v, false);
@@ -331,7 +344,8 @@ KeyRead readViewKey(TerminalView& v, KeyWait wait) {
 
 class TerminalViewPresenter final : public Presenter {
 public:
-    TerminalViewPresenter(int inFd, int outFd, ColourDepth colours) : view(inFd, outFd, colours) {}
+    TerminalViewPresenter(int inFd, int outFd, ColourDepth colours, TerminalEncoding encoding)
+        : view(inFd, outFd, colours, encoding) {}
 
     void present(const ScreenModel& screen) override { presentScreen(view, screen); }
     KeyRead readKey(KeyWait wait) override { return readViewKey(view, wait); }
@@ -352,12 +366,14 @@ ColourDepth colourDepthFor(const char* colorterm) {
     return value == "truecolor" || value == "24bit" ? ColourDepth::truecolor : ColourDepth::ansi16;
 }
 
-PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours) {
+PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
+                                  TerminalEncoding encoding) {
     if (!isTerminal(outFd)) return {nullptr, "the output is not a terminal"};
-    auto presenter = std::make_unique<TerminalViewPresenter>(inFd, outFd, colours);
+    auto presenter = std::make_unique<TerminalViewPresenter>(inFd, outFd, colours, encoding);
     TerminalView& v = presenter->view;
-    v.input =
-        KeyInput(v.modes.enterRawMode(inFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe);
+    // Typed bytes are in the terminal's encoding; a pipe's are UTF-8.
+    v.input = v.modes.enterRawMode(inFd) ? KeyInput(KeyDecoderMode::terminal, encoding)
+                                         : KeyInput(KeyDecoderMode::pipe);
     v.modes.setLeaveSequence(outFd, leaveSequence);
     v.modes.setReenterSequence(enterSequence);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The graphics screen shown in a terminal (over SSH, say): a presenter for
-// GraphicsDisplay that draws each 8x16 cell as one character (cell_art.h),
+// GraphicsDisplay that draws each 8x16 cell as one character (cell_rules.h),
 // centred in the terminal, on the alternate screen, and reads keys from the
 // terminal in raw mode, pastes marked (bracketed paste). The terminal's
 // cursor is hidden but where the player types (showTypingCursor); it is no
@@ -12,6 +12,7 @@
 // whole. Keys typed meanwhile still count.
 
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/terminal_encoding.h"
 
 namespace af {
 
@@ -39,8 +40,13 @@ ColourDepth colourDepthFor(const char* colorterm);
 // terminal's size then. The view holds the program's TerminalModes, so no
 // other may exist while it is open, and at most one view.
 //
+// Characters go out in `encoding`, and typed bytes are read in it; where a
+// code page lacks a character of the picture the nearest it has stands in
+// (terminal_encoding.h). Keys from a pipe are read as UTF-8.
+//
 // No presenter, with the problem saying why, when `outFd` is not a
 // terminal. The descriptors stay open.
-PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours);
+PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
+                                  TerminalEncoding encoding);
 
 }  // namespace af

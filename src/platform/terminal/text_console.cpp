@@ -32,11 +32,13 @@ void appendMove(std::string& out, CellPosition at) {
 
 }  // namespace
 
-TextConsole::TextConsole(int inputFd, int outputFd)
+TextConsole::TextConsole(int inputFd, int outputFd, TerminalEncoding encoding)
     : inputFd_(inputFd),
       outputFd_(outputFd),
       transcript_(!isTerminal(outputFd)),
-      input_(modes_.enterRawMode(inputFd) ? KeyDecoderMode::terminal : KeyDecoderMode::pipe) {
+      encoding_(encoding),
+      input_(modes_.enterRawMode(inputFd) ? KeyInput(KeyDecoderMode::terminal, encoding)
+                                          : KeyInput(KeyDecoderMode::pipe)) {
     if (!transcript_) size_ = terminalSize(outputFd_).value_or(TerminalSize{});
 }
 
@@ -153,7 +155,7 @@ void TextConsole::putCells(std::string_view cells) {
         if (transcript_)
             line_ += c;
         else
-            appendUtf8(output_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+            appendInEncoding(output_, encoding_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
         advanceCursor();
     }
 }

@@ -3,12 +3,12 @@
 // plain transcript when the output is a file or a pipe.
 //
 // On a terminal the cursor is placed with escape sequences and texts are
-// written as UTF-8. While a key is awaited the terminal's cursor stands
-// where the next typed character goes (showTypingCursor), and is hidden
-// when nothing is typed. As a transcript the output reads as a log of the run:
-// texts in the order written, each screen row's texts ending their line, the
-// typed answers echoed, no escape sequences; lines of blanks alone (the
-// dialogue's erasers) are left out.
+// written in the terminal's encoding. While a key is awaited the terminal's
+// cursor stands where the next typed character goes (showTypingCursor), and
+// is hidden when nothing is typed. As a transcript (UTF-8) the output reads
+// as a log of the run: texts in the order written, each screen row's texts
+// ending their line, the typed answers echoed, no escape sequences; lines of
+// blanks alone (the dialogue's erasers) are left out.
 //
 // Keys come from a terminal in raw mode (a lone Esc after escapeWait_ms), or
 // as the bytes of a pipe or file (see KeyDecoderMode::pipe). F12, the
@@ -26,13 +26,16 @@
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
 #include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_encoding.h"
 
 namespace af {
 
 class TextConsole final : public Display {
 public:
-    // Neither descriptor is closed by the console.
-    explicit TextConsole(int inputFd = 0, int outputFd = 1);
+    // Neither descriptor is closed by the console. `encoding` is the
+    // terminal's, for what is written to it and the keys typed on it (keys
+    // from a pipe are UTF-8).
+    explicit TextConsole(int inputFd = 0, int outputFd = 1, TerminalEncoding encoding = {});
     ~TextConsole() override;
     TextConsole(const TextConsole&) = delete;
     TextConsole& operator=(const TextConsole&) = delete;
@@ -94,12 +97,13 @@ private:
     int inputFd_;
     int outputFd_;
     bool transcript_;
+    TerminalEncoding encoding_;
     TerminalModes modes_;
     KeyInput input_;
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;
 
-    std::string output_;  // UTF-8, not yet written
+    std::string output_;  // not yet written; a transcript's in UTF-8
     TerminalSize size_;
     CellPosition cursor_;
 

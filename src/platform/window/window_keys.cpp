@@ -55,13 +55,6 @@ std::span<const KeyTableRow> windowKeyTable() {
     return table;
 }
 
-std::span<const AltLetterRow> windowAltLetters() {
-    static constexpr AltLetterRow table[] = {
-        {'q', Key::altQ}, {'i', Key::altI}, {'a', Key::altA}, {'s', Key::altS}, {'h', Key::altH},
-    };
-    return table;
-}
-
 bool latinLayout(std::span<const int, letterKeyCount> letterKeycodes) {
     for (const int keycode : letterKeycodes)
         if (isLatinLetter(keycode)) return true;
@@ -94,10 +87,8 @@ KeyDownResult windowKeyDown(WindowKeyboard& keyboard, const KeyPress& press) {
             }
         }
         const std::optional<char> letter = chordLetter(press);
-        if (!result.key && letter && chordHolds(Chord::alt, modifiers)) {
-            for (const AltLetterRow& row : windowAltLetters())
-                if (row.letter == *letter) result.key = row.key;
-        }
+        if (!result.key && letter && chordHolds(Chord::alt, modifiers))
+            result.key = altLetterKey(*letter);
         // Ctrl with a letter is that letter's control byte, as on a PC
         // keyboard (Ctrl+A is 1), the letter found as for the Alt keys.
         const bool ctrlOnly =

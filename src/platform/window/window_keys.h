@@ -57,16 +57,10 @@ struct KeyTableRow {
     Key key{};
 };
 
-// An Alt chord with a letter, known by the letter (see chordLetter).
-struct AltLetterRow {
-    char letter = 'a';
-    Key key{};
-};
-
-// Every key the program knows; anything else comes, if at all, as typed
-// text.
+// Every key the program knows but the Alt chords with a letter (altLetterKey
+// in base/keys.h, the letter found by chordLetter); anything else comes, if
+// at all, as typed text.
 std::span<const KeyTableRow> windowKeyTable();
-std::span<const AltLetterRow> windowAltLetters();
 
 // One SDL key-down, repeats included.
 struct KeyPress {

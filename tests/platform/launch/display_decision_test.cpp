@@ -29,15 +29,12 @@ TEST(DisplayDecision, WhatEachSituationTries) {
          {view},
          false},
         {"window, asked without a desktop", {true, "window", false, true, true}, {window}, false},
-        {"default on a desktop in a terminal",
-         {true, "", true, true, true},
-         {window, view, headless},
-         false},
+        {"default on a desktop in a terminal", {true, "", true, true, true}, {window, view}, false},
         {"default on a desktop from a pipe",
          {true, "", true, false, true},
          {window, headless},
          false},
-        {"default in a terminal", {true, "", false, true, true}, {view, headless}, false},
+        {"default in a terminal", {true, "", false, true, true}, {view}, false},
         {"default, output to a file", {true, "", false, true, false}, {headless}, false},
         {"default, nothing", {true, "", false, false, false}, {headless}, false},
         {"an unknown display", {true, "vga", true, true, true}, {}, true},
@@ -47,9 +44,17 @@ TEST(DisplayDecision, WhatEachSituationTries) {
         const DisplayPlan plan = planDisplay(c.situation);
         EXPECT_EQ(plan.tries, c.tries) << c.name;
         EXPECT_EQ(!plan.problem.empty(), c.problem) << c.name << ": " << plan.problem;
+        // Command-line runs are antifleet's own; every run of the graphics
+        // screen is handed to antifleet-screen.
+        EXPECT_EQ(needsScreenProgram(plan), c.situation.interactive && !c.problem) << c.name;
     }
     EXPECT_EQ(planDisplay({true, "vga", false, false, false}).problem,
               "ANTIFLEET_DISPLAY must be window, terminal or none, not \"vga\"");
+    // A value that would act on the terminal that shows the message is
+    // shown escaped.
+    EXPECT_EQ(planDisplay({true, "\x1b]0;T\a\\\"\xd0\xbe", false, false, false}).problem,
+              "ANTIFLEET_DISPLAY must be window, terminal or none, not "
+              "\"\\x1B]0;T\\x07\\x5C\\x22\\xD0\\xBE\"");
 }
 
 TEST(DisplayDecision, WhatIsSeen) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/temp_folder.h"
 #include "base/run_end.h"
 #include "platform/screen/png_writer.h"
 
@@ -19,6 +20,8 @@ namespace af {
 namespace {
 
 namespace fs = std::filesystem;
+
+using test::TempFolder;
 
 // A presenter playing a fixed list of key reads, then `ended`, and keeping
 // what it was asked and shown.
@@ -56,16 +59,6 @@ KeyRead key(Key k) {
 KeyRead none() {
     return {KeyReadStatus::none, {}};
 }
-
-// A fresh empty folder, removed afterwards.
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "antifleet-test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path); }
-};
 
 TEST(GraphicsDisplay, PollKeyPresentsOnlyWhatChanged) {
     ScriptedPresenter script;

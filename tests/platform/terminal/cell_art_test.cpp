@@ -1,5 +1,3 @@
-#include "platform/terminal/cell_art.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "../../support/unseen.h"
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/cell_rules.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -26,17 +25,12 @@ void text(ScreenModel& s, int row, int column, int colour, const char* utf8Text)
     writeText(s, cp866(utf8Text));
 }
 
-void lamp(ScreenModel& s, int x, int y, int body, int highlight, int shadow) {
-    drawCircle(s, x, y, 4, body);
-    fillArea(s, x, y, body);
-    drawArc(s, x, y, 4, highlight, 1.4, 3.1);
-    drawArc(s, x, y, 4, shadow, 4.3, 6.28);
-}
-
-void bevel(ScreenModel& s, int x1, int y1, int x2, int y2) {
-    drawFrame(s, x1, y1, x2, y2, 15);
-    drawFrame(s, x1 + 1, y1 + 1, x2 - 1, y2 - 1, 7);
-    drawFrame(s, x1 + 2, y1 + 2, x2 - 2, y2 - 2, 8);
+// What the main screen's own drawing puts on a screen of its own.
+ScreenModel drawnBy(const std::function<void(Display&)>& draw) {
+    GraphicsDisplay display{test::unseen()};
+    display.enterGraphicsMode();
+    draw(display);
+    return display.screen();
 }
 
 // Cell (r, c) covers x 8(c-1)..8c-1 and y 16(r-1)..16r-1; most patterns sit
@@ -102,7 +96,7 @@ TEST(CellArt, Rules) {
           {8, 13, U'─'},
           {6, 13, U' '}}},
         {"a bevel's three outlines are one double frame in its outer colour",
-         [](ScreenModel& s) { bevel(s, 83, 70, 124, 121); },
+         [](ScreenModel& s) { s = drawnBy([](Display& d) { drawBevel(d, 83, 70, 124, 121); }); },
          {{5, 11, U'╔', 15},
           {5, 16, U'╗', 15},
           {8, 11, U'╚', 15},
@@ -136,7 +130,7 @@ TEST(CellArt, Rules) {
          },
          {{5, 11, U'║', 15}, {5, 12, U' '}, {4, 11, U'║'}, {7, 11, U'║'}}},
         {"corners poking a pixel into the next cell draw only once",
-         [](ScreenModel& s) { bevel(s, 135, 100, 200, 160); },
+         [](ScreenModel& s) { s = drawnBy([](Display& d) { drawBevel(d, 135, 100, 200, 160); }); },
          {{7, 17, U' '},
           {7, 18, U'╔', 15},
           {8, 17, U' '},
@@ -211,8 +205,8 @@ TEST(CellArt, Rules) {
          },
          {{5, 11, U'┌', 15}, {5, 12, U'N', 15}, {6, 11, U'│'}}},
         {"a disc is drawn once, in its body colour, where its centre is",
-         [](ScreenModel& s) { lamp(s, 99, 72, 4, 12, 6); },
-         {{5, 13, U'●', 4}, {5, 12, U' '}, {5, 14, U' '}}},
+         [](ScreenModel& s) { s = drawnBy([](Display& d) { drawCleverLamp(d, false); }); },
+         {{12, 9, U'●', 4}, {12, 8, U' '}, {12, 10, U' '}, {11, 9, U' '}, {13, 9, U' '}}},
         {"a small filled square",
          [](ScreenModel& s) { fillBox(s, 124, 118, 129, 123, 10); },
          {{8, 16, U'■', 10}, {8, 17, U' '}}},

@@ -1,13 +1,14 @@
 #include "platform/terminal/headless_display.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../../support/pipe.h"
+#include "../../support/pseudo_terminal.h"
+#include "../../support/temp_folder.h"
 #include "base/run_end.h"
 
 namespace af {
@@ -42,6 +43,21 @@ TEST(HeadlessDisplay, ScriptedBytesAreKeysAndTheirEndIsInputEnded) {
     display->consumeKey();
 }
 
+TEST(HeadlessDisplay, KeysTypedOnATerminalAreInItsEncoding) {
+    test::PseudoTerminal terminal(30, 80, test::PtyOutput::unread);
+    ASSERT_TRUE(terminal.opened());
+    auto display = makeHeadlessDisplay(terminal.slave, ".", TerminalEncoding{CodePage::koi8r});
+    // Ж И in KOI8-R, and an x that ends the reading whatever came before.
+    ASSERT_TRUE(terminal.type("\xf6\xe9x"));
+    std::vector<Key> keys;
+    while (keys.empty() || keys.back() != Key::character('x')) {
+        display->waitForKey();
+        if (auto key = display->pollKey()) keys.push_back(*key);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<Key>{Key::character(0x86), Key::character(0x88), Key::character('x')}));
+}
+
 TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
     test::Pipe pipe;
     auto display = makeHeadlessDisplay(pipe.readEnd);
@@ -54,8 +70,8 @@ TEST(HeadlessDisplay, WaitForKeyLeavesTheKeyQueued) {
 }
 
 TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
-    char name[] = "/tmp/antifleet-shot-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(name);
+    const test::TempFolder shots;
+    const std::filesystem::path& folder = shots.path;
     {
         test::Pipe pipe;
         auto display = makeHeadlessDisplay(pipe.readEnd, folder);
@@ -67,7 +83,6 @@ TEST(HeadlessDisplay, F12SavesTheScreenAndNoLoopSeesIt) {
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-001.png"));
     EXPECT_TRUE(std::filesystem::exists(folder / "antifleet-002.png"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

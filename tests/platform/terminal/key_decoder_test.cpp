@@ -20,15 +20,26 @@ Key ch(char c) {
     return Key::character(static_cast<std::uint8_t>(c));
 }
 
+constexpr TerminalEncoding koi8r{CodePage::koi8r};
+constexpr TerminalEncoding cp866{CodePage::cp866};
+constexpr TerminalEncoding iso8859_5{CodePage::iso8859_5};
+constexpr TerminalEncoding cp1251{CodePage::cp1251};
+
+// "Крейсер" in code page 866.
+const std::vector<Key> crejser = {Key::character(0x8A), Key::character(0xE0), Key::character(0xA5),
+                                  Key::character(0xA9), Key::character(0xE1), Key::character(0xA5),
+                                  Key::character(0xE0)};
+
 struct Case {
     const char* name;
     KeyDecoderMode mode;
     std::vector<std::string_view> chunks;  // separate feeds, or `deadline`
     std::vector<Key> expected;             // including what the end of input gives
+    TerminalEncoding encoding = {};        // the terminal's; UTF-8 unless told
 };
 
 std::vector<Key> decode(const Case& c) {
-    KeyDecoder decoder(c.mode);
+    KeyDecoder decoder(c.mode, c.encoding);
     std::vector<Key> keys;
     for (std::string_view chunk : c.chunks) {
         if (chunk == deadline) {
@@ -231,6 +242,53 @@ TEST(KeyDecoder, Cases) {
          {"12\x08"
           "3\r"},
          {ch('1'), ch('2'), Key::backspace, ch('3'), Key::enter}},
+        // A terminal in a code page: a byte a character, and no 8-bit meta
+        // (the top bit set is a letter there).
+        {"KOI8-R letters", terminal, {"\xeb\xd2\xc5\xca\xd3\xc5\xd2"}, crejser, koi8r},
+        {"KOI8-R: the byte of 8-bit meta's Alt+i is И",
+         terminal,
+         {"\xe9"},
+         {Key::character(0x88)},
+         koi8r},
+        {"KOI8-R box drawing",
+         pipe,
+         {"\xa0\x80"},
+         {Key::character(0xCD), Key::character(0xC4)},
+         koi8r},
+        {"KOI8-R: UTF-8 bytes are two characters",
+         pipe,
+         {"\xd0\x96"},
+         {Key::character(0xAF), Key::character(0xFB)},  // п √
+         koi8r},
+        {"KOI8-R: Alt with a letter is dropped, alone", terminal, {"\x1b\xebx"}, {ch('x')}, koi8r},
+        {"KOI8-R: pipe, ESC then a letter",
+         pipe,
+         {"\x1b\xeb"},
+         {Key::esc, Key::character(0x8A)},
+         koi8r},
+        {"KOI8-R pasted",
+         terminal,
+         {"\x1b[200~\xeb\r\x1b[201~"},
+         {Key::character(0x8A), Key::enter},
+         koi8r},
+        {"KOI8-R: control bytes and sequences as ever",
+         terminal,
+         {"\x1b[A\x1bs\x7f\r"},
+         {Key::up, Key::altS, Key::backspace, Key::enter},
+         koi8r},
+        {"CP866 bytes as they are", terminal, {"\x8a\xe0\xa5\xa9\xe1\xa5\xe0"}, crejser, cp866},
+        {"ISO 8859-5 letters", terminal, {"\xba\xe0\xd5\xd9\xe1\xd5\xe0"}, crejser, iso8859_5},
+        {"ISO 8859-5: C1 control bytes are no key",
+         terminal,
+         {"\x85\x9b[Ax"},
+         {ch('['), ch('A'), ch('x')},
+         iso8859_5},
+        {"CP1251 letters", terminal, {"\xca\xf0\xe5\xe9\xf1\xe5\xf0"}, crejser, cp1251},
+        {"CP1251: unassigned, and what code page 866 lacks, no key",
+         terminal,
+         {"\x98\x80\x88x"},  // -, Ђ, €
+         {ch('x')},
+         cp1251},
     };
     for (const Case& c : cases) EXPECT_EQ(decode(c), c.expected) << c.name;
 }

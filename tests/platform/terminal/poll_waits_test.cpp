@@ -1,8 +1,6 @@
 // What pollKey waits for on every display that reads a terminal or a pipe.
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -11,6 +9,7 @@
 #include <thread>
 
 #include "../../support/pipe.h"
+#include "../../support/pseudo_terminal.h"
 #include "base/display.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/headless_display.h"
@@ -36,7 +35,8 @@ TEST(PollKey, WaitsForAKeyOnlyAfterAPollThatFoundNone) {
          [](int keys, int screen) { return std::make_unique<TextConsole>(keys, screen); }},
         {"terminal view",
          [](int keys, int screen) -> std::unique_ptr<Display> {
-             PresenterOpening opening = openTerminalView(keys, screen, ColourDepth::ansi16);
+             PresenterOpening opening =
+                 openTerminalView(keys, screen, ColourDepth::ansi16, TerminalEncoding{});
              EXPECT_TRUE(opening.presenter) << opening.problem;
              return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
          }},
@@ -45,12 +45,10 @@ TEST(PollKey, WaitsForAKeyOnlyAfterAPollThatFoundNone) {
         test::Pipe keys;
         // The screen: a terminal nobody reads, large enough for what little
         // is written here.
-        int master = -1;
-        int screen = -1;
-        winsize size{30, 80, 0, 0};
-        ASSERT_EQ(openpty(&master, &screen, nullptr, nullptr, &size), 0);
+        const test::PseudoTerminal screen(30, 80, test::PtyOutput::unread);
+        ASSERT_TRUE(screen.opened());
         {
-            const std::unique_ptr<Display> display = c.open(keys.readEnd, screen);
+            const std::unique_ptr<Display> display = c.open(keys.readEnd, screen.slave);
             ASSERT_TRUE(display) << c.name;
             EXPECT_EQ(display->pollKey(), std::nullopt) << c.name << ": the first poll";
             std::thread typist([&keys] {
@@ -64,8 +62,6 @@ TEST(PollKey, WaitsForAKeyOnlyAfterAPollThatFoundNone) {
             EXPECT_EQ(display->pollKey(), Key::character('y')) << c.name << ": waited for";
             typist.join();
         }
-        ::close(screen);
-        ::close(master);
     }
 }
 

@@ -3,8 +3,11 @@
 // before the shortcuts: the shortcuts may change how fast the art comes,
 // never what it is.
 
+#include "platform/terminal/screen_art.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
-#include "platform/terminal/cell_art.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -127,15 +131,20 @@ void expectKeptAsFresh(const ScreenModel& screen, ScreenArt& kept, const std::st
         }
 }
 
-// Checks the kept art at every present, with the display's own dirty cells.
+// Checks the kept art at every present, with the display's own dirty cells,
+// and notes when each came.
 class KeptArt final : public Presenter {
 public:
-    void present(const ScreenModel& screen) override { expectKeptAsFresh(screen, kept, when); }
+    void present(const ScreenModel& screen) override {
+        expectKeptAsFresh(screen, kept, when);
+        presented.push_back(when);
+    }
     KeyRead readKey(KeyWait) override { return {KeyReadStatus::none, {}}; }
     void notify(std::string_view) override {}
 
     ScreenArt kept;
     std::string when;
+    std::vector<std::string> presented;
 };
 
 TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
@@ -144,8 +153,7 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
         std::function<void(GraphicsDisplay&)> change;
     };
     const auto marker = [](GraphicsDisplay& d, int row, Colour colour) {
-        const int top = 118 + 16 * (row - 1);
-        d.fillBox(124, top, 129, top + 5, colour);
+        drawRowMarker(d, row, colour);
     };
     const Case cases[] = {
         {"the marker drawn", [&](GraphicsDisplay& d) { marker(d, 1, Colour::lightGreen); }},
@@ -192,11 +200,14 @@ TEST(ScreenArt, KeptThroughTheKeysOfTheMainScreen) {
     drawMainScreen(display);
     checked.when = "the main screen";
     display.pollKey();
+    std::vector<std::string> changes{checked.when};
     for (const Case& c : cases) {
         c.change(display);
         checked.when = c.name;
         display.pollKey();
+        changes.emplace_back(c.name);
     }
+    EXPECT_EQ(checked.presented, changes) << "each change is presented, and checked there";
 }
 
 // A change that touches no pixel of a cell and joins nothing in it can still
@@ -255,10 +266,27 @@ std::uint64_t artHash(const std::function<CellArt(int, int)>& artOf) {
     return hash;
 }
 
+// A screen's art to review, a line a row: the characters, and beside them
+// their colours, a hexadecimal digit a cell ('.' where blank).
+std::string artGrid(const std::array<CellArt, cellCount>& art) {
+    std::string grid;
+    for (int row = 1; row <= screenRows; ++row) {
+        std::string colours;
+        for (int column = 1; column <= screenColumns; ++column) {
+            const CellArt& cell = art[cellIndex(row, column)];
+            appendUtf8(grid, cell.character);
+            colours += cell.character == U' ' ? '.' : "0123456789abcdef"[cell.colour & 15];
+        }
+        grid += " | " + colours + '\n';
+    }
+    return grid;
+}
+
 // The art of random drawings, hashed a screen each, as the rules gave it
 // before the art was kept: both ways of working it out (one cell on its
-// own, and a whole screen kept) still give it. After a deliberate change of
-// the rules, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
+// own, and a whole screen kept) still give it. The first drawing whose hash
+// differs is shown as its art is now, to be reviewed. After a deliberate
+// change of the rules, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
 TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
     const std::string path = std::string(ANTIFLEET_SOURCE_DIR) +
                              "/tests/platform/terminal/fixtures/cell_art_drawings.txt";
@@ -269,6 +297,7 @@ TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
     std::getline(golden, line);  // what the file is
     std::ostringstream written;
     written << "# the art of random drawings (screen_art_test.cpp): seed, FNV-1a hash\n";
+    bool differed = false;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         Random r{seed * 0x9E3779B97F4A7C15ull + 1};
         ScreenModel screen;
@@ -283,7 +312,10 @@ TEST(ScreenArt, RandomDrawingsKeepTheirArt) {
         written << text << '\n';
         if (rewrite) continue;
         std::getline(golden, line);
-        EXPECT_EQ(text, line) << "seed " << seed << ", the screen kept";
+        EXPECT_EQ(text, line) << "seed " << seed << ", the screen kept"
+                              << (differed ? std::string()
+                                           : ", its art now:\n" + artGrid(kept.art));
+        differed = differed || text != line;
         // One cell on its own: the first 600 cells, where most is drawn.
         for (int row = 1; row <= 7; ++row)
             for (int column = 1; column <= screenColumns; ++column)

@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "../../support/pipe.h"
+#include "../../support/pseudo_terminal.h"
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
 
@@ -20,19 +20,12 @@ namespace {
 
 using test::drain;
 using test::Pipe;
+using test::PseudoTerminal;
+using test::PtyOutput;
 using test::readUntil;
 
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty() { EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0); }
-    ~Pty() {
-        close(master);
-        close(slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-};
+// The terminals here have their settings looked at and nothing read
+// (PtyOutput::unread): no thread runs beside the forks.
 
 termios settingsOf(int fd) {
     termios t{};
@@ -48,7 +41,8 @@ void expectSameSettings(const termios& a, const termios& b, const char* when) {
 }
 
 TEST(TerminalModes, RawModeKeepsSignalsAndOutputAndIsUndoneOnDestruction) {
-    Pty pty;
+    const PseudoTerminal pty(24, 80, PtyOutput::unread);
+    ASSERT_TRUE(pty.opened());
     const termios before = settingsOf(pty.slave);
     {
         TerminalModes modes;
@@ -88,7 +82,8 @@ TEST(TerminalModes, FatalSignalsRestoreTheTerminalAndStillEndTheProgram) {
     const Case cases[] = {
         {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
     for (const Case& c : cases) {
-        Pty pty;
+        const PseudoTerminal pty(24, 80, PtyOutput::unread);
+        ASSERT_TRUE(pty.opened());
         Pipe screen;
         const termios before = settingsOf(pty.slave);
         const pid_t child = fork();
@@ -117,7 +112,8 @@ TEST(TerminalModes, FatalSignalsRestoreTheTerminalAndStillEndTheProgram) {
 // Ctrl-Z, stty in the shell, then fg. The stop comes while the program
 // works, so only the wake descriptor can tell the wait that follows.
 TEST(TerminalModes, AStopPutsTheTerminalBackAndGoingOnTakesItAgain) {
-    Pty pty;
+    const PseudoTerminal pty(24, 80, PtyOutput::unread);
+    ASSERT_TRUE(pty.opened());
     Pipe screen;
     Pipe report;  // from the child
     Pipe go;      // to the child: end now

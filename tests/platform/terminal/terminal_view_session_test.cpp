@@ -4,31 +4,25 @@
 // change what a terminal is sent.
 //
 // The bytes are kept as frames (split where each hides the cursor), one line
-// of length and hash a frame, in tests/platform/terminal/fixtures/. After a deliberate
-// change of what is written, ANTIFLEET_WRITE_GOLDEN=1 writes the file again.
+// of length and hash a frame, in tests/platform/terminal/fixtures/. The first
+// frame that differs is shown as it is written now, escaped, to be reviewed.
+// After a deliberate change of what is written, ANTIFLEET_WRITE_GOLDEN=1
+// writes the file again.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../../support/pseudo_terminal.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "design/dialogue.h"
@@ -39,58 +33,6 @@
 
 namespace af {
 namespace {
-
-using namespace std::chrono_literals;
-
-// A pseudo-terminal of 100x35 whose other side is read all the time.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::mutex lock;
-    std::string received;
-    std::atomic<bool> stop{false};
-    std::thread reader;
-
-    Pty() {
-        winsize size{35, 100, 0, 0};
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        reader = std::thread([this] {
-            for (;;) {
-                pollfd ready{master, POLLIN, 0};
-                const int n = poll(&ready, 1, 5);
-                if (n <= 0) {
-                    if (stop) return;
-                    continue;
-                }
-                char buffer[65536];
-                const ssize_t got = read(master, buffer, sizeof buffer);
-                if (got <= 0) return;
-                const std::lock_guard<std::mutex> held(lock);
-                received.append(buffer, static_cast<std::size_t>(got));
-            }
-        });
-    }
-    ~Pty() {
-        stop = true;
-        if (reader.joinable()) reader.join();
-        close(master);
-        close(slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    // All that was written, once the master has had it all.
-    std::string everything() {
-        for (;;) {
-            std::this_thread::sleep_for(20ms);
-            int pending = 0;
-            if (ioctl(master, FIONREAD, &pending) == 0 && pending == 0) break;
-        }
-        stop = true;
-        reader.join();
-        return received;
-    }
-};
 
 // Keys one at a time, as a person types: the poll right after a key finds
 // none, so the pass after it runs and the display waits for the next.
@@ -170,9 +112,11 @@ std::deque<Key> sessionKeys() {
 
 // The bytes of a session in the terminal view.
 std::string sessionBytes(ColourDepth colours) {
-    Pty pty;
+    test::PseudoTerminal pty(35, 100);
+    EXPECT_TRUE(pty.opened()) << "no pseudo-terminal";
     {
-        PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours);
+        PresenterOpening opening =
+            openTerminalView(pty.slave, pty.slave, colours, TerminalEncoding{});
         EXPECT_TRUE(opening.presenter) << opening.problem;
         if (!opening.presenter) return {};
         GraphicsDisplay display(std::make_unique<Typist>(*opening.presenter, sessionKeys()));
@@ -185,7 +129,7 @@ std::string sessionBytes(ColourDepth colours) {
         } catch (const InputEnded&) {
         }
     }
-    return pty.everything();
+    return pty.output();
 }
 
 std::uint64_t fnv1a(std::string_view bytes) {
@@ -197,22 +141,52 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return hash;
 }
 
-// One line a frame: its length and hash.
-std::vector<std::string> frames(const std::string& bytes) {
+// The bytes split where each frame hides the cursor.
+std::vector<std::string_view> frames(const std::string& bytes) {
     constexpr std::string_view start = "\x1b[?25l";
-    std::vector<std::string> lines;
+    std::vector<std::string_view> split;
     std::size_t from = 0;
     while (from < bytes.size()) {
         std::size_t next = bytes.find(start, from + 1);
         if (next == std::string::npos) next = bytes.size();
-        const std::string_view frame(bytes.data() + from, next - from);
-        char line[64];
-        std::snprintf(line, sizeof line, "%zu %016llx", frame.size(),
-                      static_cast<unsigned long long>(fnv1a(frame)));
-        lines.emplace_back(line);
+        split.emplace_back(bytes.data() + from, next - from);
         from = next;
     }
-    return lines;
+    return split;
+}
+
+// A frame's line in the golden file: its length and hash.
+std::string frameLine(std::string_view frame) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %016llx", frame.size(),
+                  static_cast<unsigned long long>(fnv1a(frame)));
+    return line;
+}
+
+// A frame as text to review: ESC as \e, other control bytes and the
+// backslash escaped, each cursor move (ESC [ row ; column H) on a line of
+// its own; the characters written as they are.
+std::string readable(std::string_view frame) {
+    std::string text;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(frame[i]);
+        if (byte == 0x1b) {
+            const std::size_t end = frame.find_first_not_of("0123456789;", i + 2);
+            const bool move = i + 1 < frame.size() && frame[i + 1] == '[' &&
+                              end != std::string_view::npos && frame[end] == 'H';
+            if (move && !text.empty()) text += '\n';
+            text += "\\e";
+        } else if (byte == '\\') {
+            text += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        } else {
+            text += static_cast<char>(byte);
+        }
+    }
+    return text;
 }
 
 TEST(TerminalViewSession, WritesTheBytesItWroteBefore) {
@@ -234,10 +208,11 @@ TEST(TerminalViewSession, WritesTheBytesItWroteBefore) {
     std::getline(golden, line);  // what the file is
     written << "# frames of the terminal view session: length, FNV-1a hash\n";
     for (const Case& c : cases) {
-        const std::vector<std::string> got = frames(sessionBytes(c.colours));
+        const std::string bytes = sessionBytes(c.colours);
+        const std::vector<std::string_view> got = frames(bytes);
         EXPECT_GT(got.size(), 100u) << c.name << ": a session of many frames";
         written << c.name << ' ' << got.size() << '\n';
-        for (const std::string& frame : got) written << frame << '\n';
+        for (const std::string_view frame : got) written << frameLine(frame) << '\n';
         if (rewrite) continue;
         std::string name;
         std::size_t count = 0;
@@ -245,11 +220,15 @@ TEST(TerminalViewSession, WritesTheBytesItWroteBefore) {
         ASSERT_EQ(name, c.name);
         EXPECT_EQ(got.size(), count) << c.name << ": frames";
         std::getline(golden, line);
+        bool differed = false;  // the first frame that differs is shown, to review
         for (std::size_t i = 0; i < count; ++i) {
             std::getline(golden, line);
-            if (i < got.size()) {
-                EXPECT_EQ(got[i], line) << c.name << ": frame " << i;
-            }
+            if (i >= got.size()) continue;
+            const std::string frame = frameLine(got[i]);
+            EXPECT_EQ(frame, line)
+                << c.name << ": frame " << i
+                << (differed ? std::string() : ", as written now:\n" + readable(got[i]));
+            differed = differed || frame != line;
         }
     }
     if (rewrite) std::ofstream(path) << written.str();

@@ -2,31 +2,27 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pthread.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../../support/pseudo_terminal.h"
 #include "base/cp866.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/screen/vga_palette.h"
-#include "platform/terminal/cell_art.h"
+#include "platform/terminal/cell_rules.h"
+#include "platform/terminal/code_pages.h"
 #include "platform/terminal/key_decoder.h"
+#include "screen/field_layout.h"
 #include "screen/main_screen.h"
 
 namespace af {
@@ -34,84 +30,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A pseudo-terminal whose output side is read all the time, so that a large
-// frame never blocks its writer.
-struct PtyTerminal {
-    int master = -1;
-    int slave = -1;
-    std::mutex lock;
-    std::string received;
-    std::chrono::steady_clock::time_point lastReceived = std::chrono::steady_clock::now();
-    std::atomic<bool> stop{false};
-    std::thread reader;
+using test::PseudoTerminal;
 
-    PtyTerminal(int rows, int columns) {
-        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-        fcntl(master, F_SETFL, O_NONBLOCK);
-        reader = std::thread([this] {
-            while (!stop) {
-                pollfd ready{master, POLLIN, 0};
-                if (poll(&ready, 1, 5) <= 0) continue;
-                const std::lock_guard<std::mutex> held(lock);
-                char buffer[4096];
-                const ssize_t n = read(master, buffer, sizeof buffer);
-                if (n > 0) {
-                    received.append(buffer, static_cast<std::size_t>(n));
-                    lastReceived = std::chrono::steady_clock::now();
-                }
-            }
-        });
-    }
-    ~PtyTerminal() {
-        stopReading();
-        if (master >= 0) close(master);
-        close(slave);
-    }
-    PtyTerminal(const PtyTerminal&) = delete;
-    PtyTerminal& operator=(const PtyTerminal&) = delete;
-
-    void stopReading() {
-        stop = true;
-        if (reader.joinable()) reader.join();
-    }
-
-    // Everything written to the terminal since the last call. Written bytes
-    // reach the master a moment later, so it waits for a quiet spell.
-    std::string output() {
-        const auto start = std::chrono::steady_clock::now();
-        for (;;) {
-            std::this_thread::sleep_for(2ms);
-            const std::lock_guard<std::mutex> held(lock);
-            int pending = 0;
-            const auto now = std::chrono::steady_clock::now();
-            if (ioctl(master, FIONREAD, &pending) == 0 && pending == 0 && now - start >= 20ms &&
-                now - lastReceived >= 20ms)
-                return std::exchange(received, {});
-        }
-    }
-
-    void type(std::string_view bytes) {
-        ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    void resize(int rows, int columns) {
-        winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-        ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
-        // The pty is nobody's controlling terminal here: tell the view, on
-        // this thread (the reader's would take a signal sent to the process).
-        pthread_kill(pthread_self(), SIGWINCH);
-    }
-
-    void hangUp() {
-        stopReading();
-        close(master);
-        master = -1;
-    }
-};
-
-std::unique_ptr<Presenter> open(PtyTerminal& pty, ColourDepth colours) {
-    PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours);
+std::unique_ptr<Presenter> open(PseudoTerminal& pty, ColourDepth colours,
+                                TerminalEncoding encoding = {}) {
+    EXPECT_TRUE(pty.opened()) << "no pseudo-terminal";
+    PresenterOpening opening = openTerminalView(pty.slave, pty.slave, colours, encoding);
     EXPECT_TRUE(opening.presenter) << opening.problem;
     return std::move(opening.presenter);
 }
@@ -283,7 +207,7 @@ termios settingsOf(int fd) {
 }
 
 TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
-    PtyTerminal pty(35, 100);
+    PseudoTerminal pty(35, 100);
     const termios before = settingsOf(pty.slave);
     {
         const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
@@ -303,7 +227,8 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
 TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    const PresenterOpening opening = openTerminalView(fds[0], fds[1], ColourDepth::ansi16);
+    const PresenterOpening opening =
+        openTerminalView(fds[0], fds[1], ColourDepth::ansi16, TerminalEncoding{});
     EXPECT_FALSE(opening.presenter);
     EXPECT_FALSE(opening.problem.empty());
     close(fds[0]);
@@ -313,7 +238,7 @@ TEST(TerminalView, RefusesAnOutputThatIsNoTerminal) {
 // The figures of the byte counts here are the ones to keep small: a key that
 // changes one cell must not cost a screen.
 TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
-    PtyTerminal pty(35, 100);
+    PseudoTerminal pty(35, 100);
     Emulator terminal(35, 100);
     std::unique_ptr<Presenter> opened = open(pty, ColourDepth::truecolor);
     Presenter& presenter = *opened;
@@ -345,13 +270,13 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
          },
          48},
         {"the row marker erased where none is",
-         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::black); }, 0},
+         [](GraphicsDisplay& d) { drawRowMarker(d, 1, Colour::black); }, 0},
         {"the row marker drawn",
-         [](GraphicsDisplay& d) { d.fillBox(124, 118, 129, 123, Colour::lightGreen); }, 48},
+         [](GraphicsDisplay& d) { drawRowMarker(d, 1, Colour::lightGreen); }, 48},
         {"the row marker moved",
          [](GraphicsDisplay& d) {
-             d.fillBox(124, 118, 129, 123, Colour::black);
-             d.fillBox(124, 134, 129, 139, Colour::lightGreen);
+             drawRowMarker(d, 1, Colour::black);
+             drawRowMarker(d, 2, Colour::lightGreen);
          },
          80},
         {"the menu panel cleared",
@@ -378,7 +303,7 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
             EXPECT_EQ(*after - *before, frame.empty() ? 0 : 1) << step.what << ": writes";
         }
         // The display's own present of the same changes: nothing new.
-        pty.type("x");
+        ASSERT_TRUE(pty.type("x"));
         display.consumeKey();
         EXPECT_EQ(pty.output(), "") << step.what << ": presented again";
         EXPECT_LE(frame.size(), step.maxBytes) << step.what;
@@ -390,7 +315,7 @@ TEST(TerminalView, EachFrameIsOneWriteOfWhatChanged) {
 
 // The terminal's own cursor, placed at the end of the frame it comes with.
 TEST(TerminalView, TheTypingCursorComesInTheFrame) {
-    PtyTerminal pty(35, 100);
+    PseudoTerminal pty(35, 100);
     Emulator terminal(35, 100);
     std::unique_ptr<Presenter> opened = open(pty, ColourDepth::ansi16);
     Presenter& presenter = *opened;
@@ -398,7 +323,7 @@ TEST(TerminalView, TheTypingCursorComesInTheFrame) {
     presenter.notify({});  // see EachFrameIsOneWriteOfWhatChanged
     display.enterGraphicsMode();
     drawMainScreen(display);
-    pty.type("x");
+    ASSERT_TRUE(pty.type("x"));
     display.consumeKey();
     terminal.feed(pty.output());
 
@@ -436,7 +361,7 @@ TEST(TerminalView, TheTypingCursorComesInTheFrame) {
         const std::optional<long> after = writeCalls();
         const std::string frame = pty.output();
         display.showTypingCursor(step.typing);
-        pty.type("x");
+        ASSERT_TRUE(pty.type("x"));
         display.consumeKey();
         EXPECT_EQ(pty.output(), "") << step.what << ": presented again";
 
@@ -486,7 +411,7 @@ TEST(TerminalView, ColoursByDepth) {
         {ColourDepth::truecolor, 15, "\x1b[38;2;255;255;255m"},
     };
     for (const Case& c : cases) {
-        PtyTerminal pty(30, 80);
+        PseudoTerminal pty(30, 80);
         GraphicsDisplay display(open(pty, c.depth));
         display.enterGraphicsMode();
         display.setColour(static_cast<Colour>(c.vga));
@@ -529,10 +454,10 @@ TEST(TerminalView, Keys) {
         {"\x1b[A", Key::up},        {"\x1b[6~", Key::pgDn},
         {"\x1b[24~", Key::f12},     {"\xd0\x96", Key::character(0x86)},  // Ж
     };
-    PtyTerminal pty(30, 80);
+    PseudoTerminal pty(30, 80);
     const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     for (const Case& c : cases) {
-        pty.type(c.typed);
+        ASSERT_TRUE(pty.type(c.typed));
         const KeyRead read = presenter->readKey(KeyWait::forKey);
         EXPECT_EQ(read.status, KeyReadStatus::key)
             << "typed " << testing::PrintToString(std::string(c.typed));
@@ -540,15 +465,83 @@ TEST(TerminalView, Keys) {
     }
 }
 
+// The picture and the keys in the terminal's encoding: each character of
+// the art that the code page has is shown as itself, Cyrillic text among
+// them, the others by a stand-in it has; typed bytes are its letters.
+TEST(TerminalView, WritesAndReadsTheTerminalsEncoding) {
+    struct Case {
+        const char* name;
+        TerminalEncoding encoding;
+        std::string_view typed;  // "Крейсер"
+    };
+    const Case cases[] = {
+        {"UTF-8", {}, "Крейсер"},
+        {"KOI8-R", {CodePage::koi8r}, "\xeb\xd2\xc5\xca\xd3\xc5\xd2"},
+        {"CP866", {CodePage::cp866}, "\x8a\xe0\xa5\xa9\xe1\xa5\xe0"},
+        {"ISO 8859-5", {CodePage::iso8859_5}, "\xba\xe0\xd5\xd9\xe1\xd5\xe0"},
+        {"CP1251", {CodePage::cp1251}, "\xca\xf0\xe5\xe9\xf1\xe5\xf0"},
+    };
+    const std::string word = cp866("Крейсер");
+    for (const Case& c : cases) {
+        PseudoTerminal pty(30, 80);
+        Emulator terminal(30, 80);
+        GraphicsDisplay display(open(pty, ColourDepth::ansi16, c.encoding));
+        display.enterGraphicsMode();
+        drawMainScreen(display);
+        display.moveCursor(8, 19);
+        display.setColour(Colour::white);
+        display.writeText(word);
+        ASSERT_TRUE(pty.type(c.typed));
+        std::string typed;
+        while (typed.size() < word.size()) {
+            display.waitForKey();
+            const std::optional<Key> key = display.pollKey();
+            ASSERT_TRUE(key && !key->extended()) << c.name;
+            typed += static_cast<char>(key->ch);
+        }
+        EXPECT_EQ(typed, word) << c.name << ": typed";
+
+        // What the terminal shows, its bytes read in its code page.
+        std::string shown;
+        for (const char byte : pty.output()) {
+            const auto b = static_cast<std::uint8_t>(byte);
+            if (!c.encoding.codePage || b < 0x80) {
+                shown += byte;
+            } else if (const std::optional<char32_t> ch =
+                           codePageCharacter(*c.encoding.codePage, b)) {
+                appendUtf8(shown, *ch);
+            } else {
+                ADD_FAILURE() << c.name << ": byte " << int{b} << " is no character";
+            }
+        }
+        terminal.feed(shown);
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = 1; column <= screenColumns; ++column) {
+                const char32_t art = cellArt(display.screen(), row, column).character;
+                const char32_t at = terminal.at(row, column);
+                const bool has = !c.encoding.codePage || codePageByte(*c.encoding.codePage, art);
+                if (has)
+                    ASSERT_EQ(static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(art))
+                        << c.name << ": row " << row << ", column " << column;
+                else
+                    ASSERT_NE(at, U'?') << c.name << ": no stand-in for U+" << std::hex
+                                        << static_cast<std::uint32_t>(art);
+            }
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(terminal.at(8, 19 + i), cp866ToUnicode(static_cast<std::uint8_t>(word[i])))
+                << c.name;
+    }
+}
+
 TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
-    PtyTerminal pty(30, 80);
+    PseudoTerminal pty(30, 80);
     const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
 
     // A key typed a while later is waited for.
     std::thread typist([&pty] {
         std::this_thread::sleep_for(50ms);
-        pty.type("k");
+        EXPECT_TRUE(pty.type("k"));
     });
     const KeyRead later = presenter->readKey(KeyWait::forKey);
     typist.join();
@@ -557,7 +550,7 @@ TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
 
     // A lone Esc is Esc once nothing follows it for a while; until then a
     // read that may not wait finds no key.
-    pty.type("\x1b");
+    ASSERT_TRUE(pty.type("\x1b"));
     pty.output();  // the ESC has surely arrived
     EXPECT_EQ(presenter->readKey(KeyWait::none).status, KeyReadStatus::none);
     const auto start = std::chrono::steady_clock::now();
@@ -572,7 +565,7 @@ TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
 }
 
 TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
-    PtyTerminal pty(20, 60);
+    PseudoTerminal pty(20, 60);
     GraphicsDisplay display(open(pty, ColourDepth::ansi16));
     display.enterGraphicsMode();
     drawMainScreen(display);
@@ -584,13 +577,13 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
 
     // Changes while too small are kept for later.
     drawCleverLamp(display, true);
-    pty.type("x");
+    ASSERT_TRUE(pty.type("x"));
     EXPECT_EQ(display.pollKey(), Key::character('x'));
     EXPECT_FALSE(contains(pty.output(), "●"));
 
     // Seen while the program waits for a key: the poll after the key's pass
     // waits, and the resize wakes it.
-    pty.resize(35, 100);
+    ASSERT_TRUE(pty.resize(35, 100));
     EXPECT_FALSE(display.pollKey());
     EXPECT_FALSE(display.pollKey());
     Emulator large(35, 100);
@@ -598,7 +591,7 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
     expectShows(large, display.screen(), "resized to 100x35");
 
     // Another size: the whole picture again, centred anew.
-    pty.resize(31, 81);
+    ASSERT_TRUE(pty.resize(31, 81));
     EXPECT_FALSE(display.pollKey());
     Emulator other(31, 81);
     other.feed(pty.output());
@@ -606,7 +599,7 @@ TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
 }
 
 TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
-    PtyTerminal pty(35, 100);
+    PseudoTerminal pty(35, 100);
     Emulator terminal(35, 100);
     const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
     ScreenModel screen;
@@ -622,14 +615,14 @@ TEST(TerminalView, ANoticeStandsBelowThePictureUntilTheNextKey) {
 
     // The key takes it away: with the key's frame, or, when the key changed
     // nothing, before the wait for the next.
-    pty.type("x");
+    ASSERT_TRUE(pty.type("x"));
     EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('x'));
     presenter->present(screen);
     terminal.feed(pty.output());
     EXPECT_EQ(terminal.at(o.row + 30, o.column), U' ') << "gone with the key's frame";
 
     presenter->notify("SCREEN02.PNG");
-    pty.type("yz");
+    ASSERT_TRUE(pty.type("yz"));
     EXPECT_EQ(presenter->readKey(KeyWait::forKey).key, Key::character('y'));
     terminal.feed(pty.output());
     EXPECT_EQ(terminal.at(o.row + 30, o.column), U'S') << "still there until a frame or a wait";

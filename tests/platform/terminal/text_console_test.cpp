@@ -1,7 +1,6 @@
 #include "platform/terminal/text_console.h"
 
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "../../support/pipe.h"
+#include "../../support/pseudo_terminal.h"
 #include "base/cp866.h"
 #include "base/run_end.h"
 #include "print_key.h"
@@ -24,6 +24,7 @@ namespace {
 
 using test::drain;
 using test::Pipe;
+using test::PseudoTerminal;
 
 using namespace std::string_literals;
 
@@ -403,33 +404,22 @@ TEST(TextConsole, BlankEraserIsNotOutWhileAKeyIsAwaited) {
 // A pseudo-terminal stands for the user's terminal: 24 rows of 40 columns,
 // output bytes passed through untouched so they can be compared.
 struct PtyConsole {
-    int master = -1;
-    int slave = -1;
+    PseudoTerminal terminal{24, 40};
     Pipe keys;
     std::optional<TextConsole> console;
 
-    explicit PtyConsole(bool keysFromTerminal) {
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = 40;
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    explicit PtyConsole(bool keysFromTerminal, TerminalEncoding encoding = {}) {
+        EXPECT_TRUE(terminal.opened()) << "no pseudo-terminal";
         termios settings{};
-        tcgetattr(slave, &settings);
+        tcgetattr(terminal.slave, &settings);
         settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-        tcsetattr(slave, TCSANOW, &settings);
-        console.emplace(keysFromTerminal ? slave : keys.readEnd, slave);
+        tcsetattr(terminal.slave, TCSANOW, &settings);
+        console.emplace(keysFromTerminal ? terminal.slave : keys.readEnd, terminal.slave, encoding);
     }
-    ~PtyConsole() {
-        console.reset();
-        close(master);
-        close(slave);
-    }
-    PtyConsole(const PtyConsole&) = delete;
-    PtyConsole& operator=(const PtyConsole&) = delete;
 
     std::string screenBytes() {
         console.reset();
-        return drain(master);
+        return terminal.output();
     }
 };
 
@@ -558,7 +548,7 @@ TEST(TextConsole, TheCursorStandsWhereTypingGoesWhileAKeyIsAwaited) {
         });
         pty.console->consumeKey();
         typist.join();
-        EXPECT_EQ(drain(pty.master), step.bytes) << step.what;
+        EXPECT_EQ(pty.terminal.output(), step.bytes) << step.what;
     }
     EXPECT_EQ(pty.screenBytes(), "\x1b[?25h") << "shown again at the end";
 }
@@ -566,17 +556,44 @@ TEST(TextConsole, TheCursorStandsWhereTypingGoesWhileAKeyIsAwaited) {
 TEST(TextConsole, KeysFromATerminalInRawMode) {
     PtyConsole pty(true);
     // No line end: a terminal in line mode would hold these back.
-    ASSERT_TRUE(writeAll(pty.master, "a\x1bs"));
+    ASSERT_TRUE(pty.terminal.type("a\x1bs"));
     std::vector<Key> keys;
     for (int polls = 0; polls < 100 && keys.size() < 2; ++polls)
         if (auto key = pty.console->pollKey()) keys.push_back(*key);
     EXPECT_EQ(keys, (std::vector<Key>{Key::character('a'), Key::altS}));
-    EXPECT_EQ(drain(pty.master), "") << "typed keys are not echoed by the terminal";
+    EXPECT_EQ(pty.terminal.output(), "") << "typed keys are not echoed by the terminal";
+}
+
+// A terminal in a code page is written and read in it; a stand-in where it
+// lacks a character.
+TEST(TextConsole, TheTerminalsCodePage) {
+    struct Case {
+        TerminalEncoding encoding;
+        const char* written;  // UTF-8, written in code page 866
+        std::string bytes;
+        std::string typed;  // "Ж" in the code page
+    };
+    const Case cases[] = {
+        {{}, "Ж №═", "Ж №═", "Ж"},
+        {{CodePage::koi8r}, "Ж №═", "\xf6 N\xa0", "\xf6"},
+        {{CodePage::cp866}, "Ж №═", "\x86 \xfc\xcd", "\x86"},
+        {{CodePage::iso8859_5}, "Ж №═", "\xb6 \xf0=", "\xb6"},
+        {{CodePage::cp1251}, "Ж №═", "\xc6 \xb9=", "\xc6"},
+    };
+    for (const Case& c : cases) {
+        PtyConsole pty(true, c.encoding);
+        pty.console->writeText(cp866(c.written));
+        ASSERT_TRUE(pty.terminal.type(c.typed));
+        std::optional<Key> key;
+        for (int polls = 0; polls < 100 && !key; ++polls) key = pty.console->pollKey();
+        EXPECT_EQ(key, Key::character(0x86)) << c.bytes;
+        EXPECT_EQ(pty.screenBytes(), c.bytes);
+    }
 }
 
 TEST(TextConsole, LoneEscapeFromATerminalIsEscOnceNothingFollows) {
     PtyConsole pty(true);
-    ASSERT_TRUE(writeAll(pty.master, "\x1b"));
+    ASSERT_TRUE(pty.terminal.type("\x1b"));
     pty.console->waitForKey();
     EXPECT_EQ(pty.console->pollKey(), Key::esc);
 }

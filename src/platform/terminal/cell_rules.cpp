@@ -1,4 +1,4 @@
-#include "platform/terminal/cell_art.h"
+#include "platform/terminal/cell_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +13,7 @@
 #include "base/cp866.h"
 #include "platform/screen/cp866_font.h"
 #include "platform/screen/vga_palette.h"
+#include "platform/terminal/trace_bitmap.h"
 
 namespace af {
 namespace {
@@ -38,21 +39,10 @@ constexpr int minHorizontalRun = 8;
 constexpr int minVerticalRun = 5;
 constexpr int maxBundleThickness = 7;
 constexpr int maxBundleWidth = 8;
-constexpr int bundleGap = 1;
-// A line reaching this far into a cell is no corner's overhang.
-constexpr int overhangLimit = 10;
+// The closings of a bundle's gaps below bridge one pixel.
+static_assert(bundleGap == 1);
 
 constexpr int minBlobSide = 3;
-constexpr int maxBlobSide = 12;
-
-// How far from a cell the rules look at what is drawn, beyond its own
-// pixels: a blob centred in it reaches 11 pixels out, an overhang's walk 10
-// and the bundle it meets one more. A change whose pixels, and everything
-// lit within two pixels of them (and of that, and so on), stay this far
-// away leaves the cell's art as it was: what lies further than two pixels
-// apart never joins one run, bundle or blob.
-constexpr int ruleSight = 12;
-constexpr int joinDistance = 2;
 
 // The rules ask whether a pixel is part of a line only this near the cell:
 // a horizontal one within an overhang's walk of its left and right edges
@@ -114,35 +104,6 @@ std::uint8_t traceColour(const ScreenModel& screen, int x, int y) {
     return pixel == (ink ? text->colour : 0) ? std::uint8_t{0} : pixel;
 }
 
-// The lit pixels of the screen's traces, a bit each, kept cell by cell:
-// the 16 rows of a cell are 16 bytes together (bit x % 8 of a row's byte is
-// pixel x), so that what a change or a window reads lies in few cache
-// lines. A margin of the reach all round is never lit, so that a window
-// reads its cells as they are.
-constexpr int bitmapMarginColumns = artReachColumns;
-constexpr int bitmapMarginRows = artReachRows;
-constexpr int bitmapColumns = screenColumns + 2 * bitmapMarginColumns;
-constexpr int bitmapCellRows = screenRows + 2 * bitmapMarginRows;
-constexpr std::size_t bitmapSize =
-    static_cast<std::size_t>(bitmapColumns) * bitmapCellRows * cellHeight;
-
-// The first byte of a cell's rows; rows and columns 1-based, the margin
-// beyond.
-std::size_t bitmapCell(int row, int column) {
-    return static_cast<std::size_t>(
-        ((row - 1 + bitmapMarginRows) * bitmapColumns + column - 1 + bitmapMarginColumns) *
-        cellHeight);
-}
-std::size_t bitmapByte(int x, int y) {
-    return bitmapCell((y >> 4) + 1, (x >> 3) + 1) + static_cast<std::size_t>(y & 15);
-}
-static_assert(cellWidth == 8 && cellHeight == 16);
-bool bitmapTest(const std::vector<std::uint8_t>& bits, int x, int y) {
-    return (bits[bitmapByte(x, y)] >> (x & 7) & 1) != 0;
-}
-void bitmapSet(std::vector<std::uint8_t>& bits, int x, int y) {
-    bits[bitmapByte(x, y)] |= static_cast<std::uint8_t>(1 << (x & 7));
-}
 bool onScreen(int x, int y) {
     return x >= 0 && x < screenWidth && y >= 0 && y < screenHeight;
 }
@@ -281,10 +242,21 @@ struct Point {
     int y = 0;
 };
 
+// The pixels one search took, the first where it started, and their box.
+struct BlobPixels {
+    std::array<Point, maxBlobSide * maxBlobSide> members;
+    int count = 0;
+    Point low;
+    Point high;
+};
+
 // Where blobs are searched: `lit`, `seen`, `see` and `colour` of a pixel,
 // and whether one touches the edge of what is looked at.
+//
+// Takes the lit pixels 8-connected to `start` into `taken`; false as soon
+// as they cannot be a blob.
 template <typename Grid>
-std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
+bool gatherBlob(Grid& grid, Point start, BlobPixels& taken) {
     constexpr int span = 2 * maxBlobSide - 1;  // around the start, what a blob may cover
     std::array<std::uint32_t, span> mine{};    // this search's pixels, by row of that box
     const auto inMine = [&](Point p) {
@@ -296,53 +268,68 @@ std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
         mine[static_cast<std::size_t>(p.y - start.y + maxBlobSide - 1)] |=
             1u << (p.x - start.x + maxBlobSide - 1);
         grid.see(p.x, p.y);
+        taken.members[static_cast<std::size_t>(taken.count++)] = p;
     };
-    std::array<Point, maxBlobSide * maxBlobSide> members;
-    int count = 0;
-    Point low = start;
-    Point high = start;
+    Point& low = taken.low;
+    Point& high = taken.high;
+    low = high = start;
     take(start);
-    members[static_cast<std::size_t>(count++)] = start;
-    if (grid.edge(start.x, start.y)) return std::nullopt;
-    for (int next = 0; next < count; ++next) {
-        const Point p = members[static_cast<std::size_t>(next)];
+    if (grid.edge(start.x, start.y)) return false;
+    for (int next = 0; next < taken.count; ++next) {
+        const Point p = taken.members[static_cast<std::size_t>(next)];
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const Point q{p.x + dx, p.y + dy};
                 if (!grid.lit(q.x, q.y)) continue;
                 if (std::abs(q.x - start.x) >= maxBlobSide ||
                     std::abs(q.y - start.y) >= maxBlobSide)
-                    return std::nullopt;
+                    return false;
                 if (inMine(q)) continue;
-                if (grid.seen(q.x, q.y)) return std::nullopt;
+                if (grid.seen(q.x, q.y)) return false;
                 low = {std::min(low.x, q.x), std::min(low.y, q.y)};
                 high = {std::max(high.x, q.x), std::max(high.y, q.y)};
                 if (high.x - low.x >= maxBlobSide || high.y - low.y >= maxBlobSide ||
                     grid.edge(q.x, q.y))
-                    return std::nullopt;
+                    return false;
                 take(q);
-                members[static_cast<std::size_t>(count++)] = q;
             }
     }
+    return true;
+}
+
+// The blob the pixels make, if their box is neither too small nor too
+// long and they fill at least half of it.
+template <typename Grid>
+std::optional<ArtBlob> blobOf(const Grid& grid, const BlobPixels& taken) {
+    const Point low = taken.low;
+    const Point high = taken.high;
     const int width = high.x - low.x + 1;
     const int height = high.y - low.y + 1;
     const int area = width * height;
     const bool blob = width >= minBlobSide && height >= minBlobSide &&
-                      std::max(width, height) <= 2 * std::min(width, height) && 2 * count >= area;
+                      std::max(width, height) <= 2 * std::min(width, height) &&
+                      2 * taken.count >= area;
     if (!blob) return std::nullopt;
     ArtBlob found{low.x, low.y, high.x, high.y, 0, {}, {}};
     ColourCount colours;
-    Point first = start;
-    for (int i = 0; i < count; ++i) {
-        const Point p = members[static_cast<std::size_t>(i)];
+    Point first = taken.members[0];
+    for (int i = 0; i < taken.count; ++i) {
+        const Point p = taken.members[static_cast<std::size_t>(i)];
         found.rows[static_cast<std::size_t>(p.y - low.y)] |=
             static_cast<std::uint16_t>(1u << (p.x - low.x));
         colours.add(grid.colour(p.x, p.y));
         if (p.y < first.y || (p.y == first.y && p.x < first.x)) first = p;
     }
     found.first = first.y * screenWidth + first.x;
-    found.art = CellArt{count == area ? U'■' : U'●', colours.dominant()};
+    found.art = CellArt{taken.count == area ? U'■' : U'●', colours.dominant()};
     return found;
+}
+
+template <typename Grid>
+std::optional<ArtBlob> searchBlob(Grid& grid, Point start) {
+    BlobPixels taken;
+    if (!gatherBlob(grid, start, taken)) return std::nullopt;
+    return blobOf(grid, taken);
 }
 
 // The blob search in one window: a blob that touches its edge may go on
@@ -362,30 +349,17 @@ struct WindowGrid {
 // The blob search on the whole screen: its edges cut nothing off (what lies
 // beyond is dark).
 struct ScreenGrid {
-    const ScreenModel& screen;
-    const std::vector<std::uint8_t>& bits;
-    std::vector<std::uint8_t>& marks;
-    int top = screenHeight;  // the box of what was marked
-    int bottom = -1;
-    int left = screenWidth;
-    int right = -1;
-    bool lit(int x, int y) const { return onScreen(x, y) && bitmapTest(bits, x, y); }
-    bool seen(int x, int y) const { return bitmapTest(marks, x, y); }
+    BlobSearch& s;
+    bool lit(int x, int y) const { return onScreen(x, y) && bitmapTest(s.lit, x, y); }
+    bool seen(int x, int y) const { return bitmapTest(s.marks, x, y); }
     void see(int x, int y) {
-        bitmapSet(marks, x, y);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        left = std::min(left, x);
-        right = std::max(right, x);
+        bitmapSet(s.marks, x, y);
+        s.top = std::min(s.top, y);
+        s.bottom = std::max(s.bottom, y);
+        s.left = std::min(s.left, x);
+        s.right = std::max(s.right, x);
     }
-    // Takes the marks away again.
-    void unsee() {
-        for (int row = top / cellHeight + 1; row <= bottom / cellHeight + 1 && bottom >= 0; ++row)
-            for (int column = left / cellWidth + 1; column <= right / cellWidth + 1; ++column)
-                std::fill_n(marks.begin() + static_cast<std::ptrdiff_t>(bitmapCell(row, column)),
-                            cellHeight, std::uint8_t{0});
-    }
-    std::uint8_t colour(int x, int y) const { return traceColour(screen, x, y); }
+    std::uint8_t colour(int x, int y) const { return traceColour(s.screen, x, y); }
     static bool edge(int, int) { return false; }
 };
 
@@ -480,15 +454,20 @@ B inRunsOf(B bits, int length) {
     return covered;
 }
 
-// Marks the pixels of horizontal and vertical lines: long enough in their
-// direction, in a bundle thin enough across it. A filled area is neither.
-// Bit by bit: a run along a row at least minHorizontalRun long, or one that
-// ends at text beside it (it goes on under the text, as it did before the
-// text cut it; not so upwards, where a line along the top of a row of text
-// would turn into joints); a run down a column at least minVerticalRun
-// long; candidates grouped across the line's direction, a pixel's gap
-// allowed, and a group no thicker than a bundle is a line.
-void classify(Window& w) {
+// Row y of a window's rows, none outside it.
+template <typename Rows>
+typename Rows::value_type rowOf(const Rows& rows, int y) {
+    return y >= 0 && y < windowHeight ? rows[static_cast<std::size_t>(y)]
+                                      : typename Rows::value_type{};
+}
+
+// Marks the pixels of horizontal lines: runs along a row at least
+// minHorizontalRun long, or that end at text beside them (they go on under
+// the text, as they did before the text cut them; not so upwards, where a
+// line along the top of a row of text would turn into joints); grouped down
+// each column, a pixel's gap allowed, and a group no thicker than a bundle
+// is a line.
+void classifyAcross(Window& w) {
     constexpr auto word = [](Bits bits) {
         return static_cast<std::uint64_t>(bits >> acrossFirstColumn);
     };
@@ -506,46 +485,53 @@ void classify(Window& w) {
         }
         along[y] = candidates;
     }
-    const auto row = [](const auto& rows, int y) {
-        return y >= 0 && y < windowHeight ? rows[static_cast<std::size_t>(y)]
-                                          : typename std::decay_t<decltype(rows)>::value_type{};
-    };
 
     // Down a column: candidates a pixel's gap apart closed up, and a group of
     // more than maxBundleThickness rows is no line.
     std::array<std::uint64_t, windowHeight> closed{};
     for (int y = 0; y < windowHeight; ++y)
         closed[static_cast<std::size_t>(y)] =
-            row(along, y) | (row(along, y - 1) & row(along, y + 1));
+            rowOf(along, y) | (rowOf(along, y - 1) & rowOf(along, y + 1));
     std::array<std::uint64_t, windowHeight> thickStarts{};  // rows y..y+thickness all closed
     for (int y = 0; y < windowHeight; ++y) {
-        std::uint64_t all = row(closed, y);
-        for (int k = 1; k <= maxBundleThickness && all != 0; ++k) all &= row(closed, y + k);
+        std::uint64_t all = rowOf(closed, y);
+        for (int k = 1; k <= maxBundleThickness && all != 0; ++k) all &= rowOf(closed, y + k);
         thickStarts[static_cast<std::size_t>(y)] = all;
     }
     for (int y = 0; y < windowHeight; ++y) {
-        const std::uint64_t candidates = row(along, y);
+        const std::uint64_t candidates = rowOf(along, y);
         if (candidates == 0) continue;
         std::uint64_t thick = 0;
-        for (int k = 0; k <= maxBundleThickness; ++k) thick |= row(thickStarts, y - k);
+        for (int k = 0; k <= maxBundleThickness; ++k) thick |= rowOf(thickStarts, y - k);
         w.horizontal[static_cast<std::size_t>(y)] = candidates & ~thick;
     }
+}
 
-    // Runs down a column, then groups along each row.
+// Marks the pixels of vertical lines: runs down a column at least
+// minVerticalRun long, grouped along each row, a pixel's gap allowed, and a
+// group no wider than a bundle is a line.
+void classifyDown(Window& w) {
     std::array<Bits, windowHeight> tallStarts{};  // rows y..y+minVerticalRun-1 all lit
     for (int y = sightTop - minVerticalRun + 1; y <= sightBottom; ++y) {
-        Bits all = row(w.lit, y);
-        for (int k = 1; k < minVerticalRun && all != 0; ++k) all &= row(w.lit, y + k);
+        Bits all = rowOf(w.lit, y);
+        for (int k = 1; k < minVerticalRun && all != 0; ++k) all &= rowOf(w.lit, y + k);
         tallStarts[static_cast<std::size_t>(y)] = all;
     }
     for (int y = sightTop; y <= sightBottom; ++y) {
         Bits candidates = 0;
-        for (int k = 0; k < minVerticalRun; ++k) candidates |= row(tallStarts, y - k);
+        for (int k = 0; k < minVerticalRun; ++k) candidates |= rowOf(tallStarts, y - k);
         if (candidates == 0) continue;
         const Bits closedUp = candidates | ((candidates << 1) & (candidates >> 1));
         w.vertical[static_cast<std::size_t>(y)] =
             candidates & ~inRunsOf(closedUp, maxBundleWidth + 1);
     }
+}
+
+// Marks the pixels of horizontal and vertical lines: long enough in their
+// direction, in a bundle thin enough across it. A filled area is neither.
+void classify(Window& w) {
+    classifyAcross(w);
+    classifyDown(w);
 }
 
 // A bundle of line pixels crossing one boundary between two cells: window
@@ -728,67 +714,91 @@ CellArt textArt(const TextCell& text) {
     return {character, text.colour};
 }
 
-// The art of a cell holding no text and some pixels, its window's blobs
-// taken out and its lines classified.
-CellArt drawnArt(const Window& w) {
-    const int leftX = marginX - 1;
-    const int rightX = marginX + cellWidth - 1;
-    const int topY = marginY - 1;
-    const int bottomY = marginY + cellHeight - 1;
-    Runs acrossRuns;  // left boundary's, then right's
-    addRunsAcross(acrossRuns, w, leftX);
-    const int leftCount = acrossRuns.count;
-    addRunsAcross(acrossRuns, w, rightX);
-    Runs downRuns;  // top boundary's, then bottom's
-    addRunsDown(downRuns, w, topY);
-    const int topCount = downRuns.count;
-    addRunsDown(downRuns, w, bottomY);
+// The bundles of line pixels crossing the cell's four edges.
+struct EdgeRuns {
+    Runs across;  // the left edge's, then the right's
+    int leftCount = 0;
+    Runs down;  // the top edge's, then the bottom's
+    int topCount = 0;
+};
 
-    ColourCount lineColours;
-    // `before` is the offset of the cell left of (or above) the boundary.
-    const auto sideAcross = [&](int from, int to, int x, int before) {
-        Side side;
-        for (int r = from; r < to; ++r) {
-            const Run& run = acrossRuns.items[static_cast<std::size_t>(r)];
-            if (run.owner != 0) continue;
-            if (overhang(reachAcross(w, run, x, -1), downRuns, before + 1, before) ||
-                overhang(reachAcross(w, run, x + 1, +1), downRuns, before, before + 1))
-                continue;
-            side.present = true;
-            side.doubled = side.doubled || run.lines >= 2;
-            for (int y = run.lo; y <= run.hi; ++y) {
-                lineColours.add(w.at(x, y));
-                lineColours.add(w.at(x + 1, y));
-            }
-        }
-        return side;
-    };
-    const auto sideDown = [&](int from, int to, int y, int before) {
-        Side side;
-        for (int r = from; r < to; ++r) {
-            const Run& run = downRuns.items[static_cast<std::size_t>(r)];
-            if (run.owner != 0) continue;
-            if (overhang(reachDown(w, run, y, -1), acrossRuns, before + 1, before) ||
-                overhang(reachDown(w, run, y + 1, +1), acrossRuns, before, before + 1))
-                continue;
-            side.present = true;
-            side.doubled = side.doubled || run.lines >= 2;
-            for (int x = run.lo; x <= run.hi; ++x) {
-                lineColours.add(w.at(x, y));
-                lineColours.add(w.at(x, y + 1));
-            }
-        }
-        return side;
-    };
-    const Side left = sideAcross(0, leftCount, leftX, -1);
-    const Side right = sideAcross(leftCount, acrossRuns.count, rightX, 0);
-    const Side up = sideDown(0, topCount, topY, -1);
-    const Side down = sideDown(topCount, downRuns.count, bottomY, 0);
-    if (left.present || right.present || up.present || down.present)
-        return {boxCharacter(up, down, left, right), lineColours.brightestStrong()};
+// Window columns left of the cell's left and right edges, rows above its
+// top and bottom edges.
+constexpr int leftEdgeX = marginX - 1;
+constexpr int rightEdgeX = marginX + cellWidth - 1;
+constexpr int topEdgeY = marginY - 1;
+constexpr int bottomEdgeY = marginY + cellHeight - 1;
 
-    // No line crosses an edge: what the cell holds by itself. Pixels of
-    // lines across its edges belong to the cells that show those lines.
+EdgeRuns edgeRuns(const Window& w) {
+    EdgeRuns runs;
+    addRunsAcross(runs.across, w, leftEdgeX);
+    runs.leftCount = runs.across.count;
+    addRunsAcross(runs.across, w, rightEdgeX);
+    addRunsDown(runs.down, w, topEdgeY);
+    runs.topCount = runs.down.count;
+    addRunsDown(runs.down, w, bottomEdgeY);
+    return runs;
+}
+
+// The side of the cell that the horizontal runs from..to crossing between
+// window columns x and x + 1 draw, their pixels counted in `colours`; the
+// cell left of that boundary is at offset `before`. A run the cell does not
+// own, or only a corner's overhang, draws nothing.
+Side sideAcross(const Window& w, const EdgeRuns& runs, int from, int to, int x, int before,
+                ColourCount& colours) {
+    Side side;
+    for (int r = from; r < to; ++r) {
+        const Run& run = runs.across.items[static_cast<std::size_t>(r)];
+        if (run.owner != 0) continue;
+        if (overhang(reachAcross(w, run, x, -1), runs.down, before + 1, before) ||
+            overhang(reachAcross(w, run, x + 1, +1), runs.down, before, before + 1))
+            continue;
+        side.present = true;
+        side.doubled = side.doubled || run.lines >= 2;
+        for (int y = run.lo; y <= run.hi; ++y) {
+            colours.add(w.at(x, y));
+            colours.add(w.at(x + 1, y));
+        }
+    }
+    return side;
+}
+
+// The same for the vertical runs crossing between window rows y and y + 1.
+Side sideDown(const Window& w, const EdgeRuns& runs, int from, int to, int y, int before,
+              ColourCount& colours) {
+    Side side;
+    for (int r = from; r < to; ++r) {
+        const Run& run = runs.down.items[static_cast<std::size_t>(r)];
+        if (run.owner != 0) continue;
+        if (overhang(reachDown(w, run, y, -1), runs.across, before + 1, before) ||
+            overhang(reachDown(w, run, y + 1, +1), runs.across, before, before + 1))
+            continue;
+        side.present = true;
+        side.doubled = side.doubled || run.lines >= 2;
+        for (int x = run.lo; x <= run.hi; ++x) {
+            colours.add(w.at(x, y));
+            colours.add(w.at(x, y + 1));
+        }
+    }
+    return side;
+}
+
+// The box-drawing character of the lines crossing the cell's edges, if any
+// does.
+std::optional<CellArt> lineArt(const Window& w, const EdgeRuns& runs) {
+    ColourCount colours;
+    const Side left = sideAcross(w, runs, 0, runs.leftCount, leftEdgeX, -1, colours);
+    const Side right =
+        sideAcross(w, runs, runs.leftCount, runs.across.count, rightEdgeX, 0, colours);
+    const Side up = sideDown(w, runs, 0, runs.topCount, topEdgeY, -1, colours);
+    const Side down = sideDown(w, runs, runs.topCount, runs.down.count, bottomEdgeY, 0, colours);
+    if (!left.present && !right.present && !up.present && !down.present) return std::nullopt;
+    return CellArt{boxCharacter(up, down, left, right), colours.brightestStrong()};
+}
+
+// What the cell holds by itself when no line crosses its edges. Pixels of
+// lines across its edges belong to the cells that show those lines.
+CellArt ownArt(const Window& w, const EdgeRuns& runs) {
     Bits area = 0;
     ColourCount areaColours;
     ColourCount freeAcross;
@@ -803,7 +813,7 @@ CellArt drawnArt(const Window& w) {
             if (colour == 0) continue;
             const bool h = w.h(x, y);
             const bool v = w.v(x, y);
-            if ((h && within(y, acrossRuns)) || (v && within(x, downRuns))) continue;
+            if ((h && within(y, runs.across)) || (v && within(x, runs.down))) continue;
             area |= one << (dy * cellWidth + dx);
             areaColours.add(colour);
             if (h) {
@@ -833,279 +843,21 @@ CellArt drawnArt(const Window& w) {
     return {};
 }
 
-bool onGrid(int row, int column) {
-    return row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns;
+// The art of a cell holding no text and some pixels, its window's blobs
+// taken out and its lines classified.
+CellArt drawnArt(const Window& w) {
+    const EdgeRuns runs = edgeRuns(w);
+    if (const std::optional<CellArt> lines = lineArt(w, runs)) return *lines;
+    return ownArt(w, runs);
 }
 
-// --- The art kept from present to present -------------------------------
-
-// Beyond these a change is not followed pixel by pixel: every cell within
-// reach of it is worked out again.
-constexpr std::size_t maxChangedPixels = 4096;
-constexpr std::size_t maxJoinedPixels = 4096;
-constexpr std::size_t maxBoxes = 64;
-
-// Cells whose art a change to `changed` may have changed.
-CellSet withinReach(const CellSet& changed) {
-    if (changed.all()) return changed;
-    CellSet cells;
-    forEachCell(changed, [&](int row, int column) {
-        for (int r = std::max(1, row - artReachRows); r <= std::min(screenRows, row + artReachRows);
-             ++r)
-            for (int c = std::max(1, column - artReachColumns);
-                 c <= std::min(screenColumns, column + artReachColumns); ++c)
-                cells.set(cellIndex(r, c));
-    });
-    return cells;
+bool onGrid(int row, int column) {
+    return row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns;
 }
 
 bool darkCell(const std::vector<std::uint8_t>& bits, int row, int column) {
     const std::uint8_t* cell = bits.data() + bitmapCell(row, column);
     return std::all_of(cell, cell + cellHeight, [](std::uint8_t b) { return b == 0; });
-}
-
-CellArt keptCellArt(const ScreenArt& kept, const ScreenModel& screen, int row, int column) {
-    if (const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)])
-        return textArt(*text);
-    if (darkCell(kept.lit, row, column)) return {};
-    if (const std::optional<CellArt> blob = blobArt(kept.blobs, row, column)) return *blob;
-    Window w;
-    loadFromBitmap(w, screen, kept.lit, row, column);
-    takeBlobs(w, kept.blobs);
-    classify(w);
-    return drawnArt(w);
-}
-
-void storeTrace(ScreenArt& kept, int row, int column, const CellTrace& trace) {
-    kept.traces[cellIndex(row, column)] = trace;
-    std::uint8_t* cell = kept.lit.data() + bitmapCell(row, column);
-    for (int dy = 0; dy < cellHeight; ++dy) {
-        std::uint8_t bits = 0;
-        for (int dx = 0; dx < cellWidth; ++dx)
-            if (trace.pixels[static_cast<std::size_t>(dy * cellWidth + dx)] != 0)
-                bits |= static_cast<std::uint8_t>(1 << dx);
-        cell[dy] = bits;
-    }
-}
-
-// Searches the blobs from every lit pixel of the box (screen pixels, ends
-// included), leaving the marks of the search in the grid.
-void searchBlobsIn(ScreenArt& kept, ScreenGrid& grid, Point low, Point high) {
-    for (int y = std::max(0, low.y); y <= std::min(screenHeight - 1, high.y); ++y)
-        for (int x = std::max(0, low.x); x <= std::min(screenWidth - 1, high.x); ++x) {
-            if (!bitmapTest(kept.lit, x, y) || bitmapTest(kept.seen, x, y)) continue;
-            if (std::optional<ArtBlob> blob = searchBlob(grid, Point{x, y}))
-                kept.blobs.push_back(*blob);
-        }
-}
-
-CellSet fillScreenArt(ScreenArt& kept, const ScreenModel& screen) {
-    kept.lit.assign(bitmapSize, 0);
-    kept.litBefore.assign(bitmapSize, 0);
-    kept.seen.assign(bitmapSize, 0);
-    kept.blobs.clear();
-    kept.blobs.reserve(256);
-    kept.changedPixels.reserve(maxChangedPixels);
-    kept.stack.reserve(maxJoinedPixels + 64);
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column)
-            storeTrace(kept, row, column, cellTrace(screen, row, column));
-    ScreenGrid grid{screen, kept.lit, kept.seen};
-    searchBlobsIn(kept, grid, {0, 0}, {screenWidth - 1, screenHeight - 1});
-    grid.unsee();
-    for (int row = 1; row <= screenRows; ++row)
-        for (int column = 1; column <= screenColumns; ++column)
-            kept.art[cellIndex(row, column)] = keptCellArt(kept, screen, row, column);
-    kept.filled = true;
-    return CellSet().set();
-}
-
-// The screen's blobs again around the cells whose traces changed: a blob
-// with a pixel that changed, or beside one, goes (and with it any whose box
-// comes that near the cells), and the search runs again from the lit
-// pixels that changed or lie beside one (from all of the cells' when they
-// are too many to list) and from where the blobs that went began.
-void updateBlobs(ScreenArt& kept, const ScreenModel& screen, const CellSet& traceChanged,
-                 bool pixelsListed) {
-    kept.blobsBefore.clear();
-    forEachCell(traceChanged, [&](int row, int column) {
-        const Point low{(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1};
-        const Point high{column * cellWidth, row * cellHeight};
-        std::size_t left = 0;
-        for (std::size_t i = 0; i < kept.blobs.size(); ++i) {
-            const ArtBlob& blob = kept.blobs[i];
-            const bool near = blob.right >= low.x && blob.left <= high.x && blob.bottom >= low.y &&
-                              blob.top <= high.y;
-            if (near)
-                kept.blobsBefore.push_back(blob);
-            else
-                kept.blobs[left++] = blob;
-        }
-        kept.blobs.resize(left);
-    });
-    ScreenGrid grid{screen, kept.lit, kept.seen};
-    if (pixelsListed) {
-        // The changed pixels come cell by cell: the box of each cell's, and
-        // the pixels beside.
-        std::optional<std::size_t> cell;
-        Point low;
-        Point high;
-        const auto search = [&] {
-            if (cell) searchBlobsIn(kept, grid, {low.x - 1, low.y - 1}, {high.x + 1, high.y + 1});
-        };
-        for (const int p : kept.changedPixels) {
-            const Point at{p % screenWidth, p / screenWidth};
-            const std::size_t in = cellIndex(at.y / cellHeight + 1, at.x / cellWidth + 1);
-            if (cell != in) {
-                search();
-                cell = in;
-                low = high = at;
-            }
-            low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-            high = {std::max(high.x, at.x), std::max(high.y, at.y)};
-        }
-        search();
-    } else {
-        forEachCell(traceChanged, [&](int row, int column) {
-            searchBlobsIn(kept, grid, {(column - 1) * cellWidth - 1, (row - 1) * cellHeight - 1},
-                          {column * cellWidth, row * cellHeight});
-        });
-    }
-    for (const ArtBlob& blob : kept.blobsBefore) {
-        const Point p{blob.first % screenWidth, blob.first / screenWidth};
-        searchBlobsIn(kept, grid, p, p);
-    }
-    grid.unsee();
-}
-
-struct Box {
-    Point low;
-    Point high;
-};
-
-// Whether the art of a cell may see anything of the box.
-bool inSight(const Box& box, int row, int column) {
-    const int left = (column - 1) * cellWidth;
-    const int top = (row - 1) * cellHeight;
-    const int dx = std::max({0, box.low.x - (left + cellWidth - 1), left - box.high.x});
-    const int dy = std::max({0, box.low.y - (top + cellHeight - 1), top - box.high.y});
-    return std::max(dx, dy) < ruleSight;
-}
-
-// A group of what changed: the changed pixels with all lit pixels, before
-// or after the change, that lie within joinDistance of them or of each
-// other. Only what a group holds differs between the screens, and nothing
-// else lit comes within joinDistance of it.
-struct Group {
-    Box box;
-    // Before and after, the group holds one blob or nothing: then the art
-    // of no cell changes but that of the cells holding the blobs' centres.
-    bool blobs = false;
-    std::array<std::optional<std::size_t>, 2> centres;  // the cells, before and after
-};
-
-struct Groups {
-    std::array<Group, maxBoxes> items{};
-    std::size_t count = 0;
-    bool everywhere = false;  // too much to follow: in sight of every cell
-};
-
-// Whether the group's pixels that `lit` finds lit are just those of one of
-// `blobs` (or none at all); the cell holding that blob's centre.
-template <typename Lit>
-std::optional<std::optional<std::size_t>> onlyBlob(const std::vector<int>& pixels, std::size_t from,
-                                                   Lit lit, const std::vector<ArtBlob>& blobs) {
-    const ArtBlob* blob = nullptr;
-    int count = 0;
-    for (std::size_t i = from; i < pixels.size(); ++i) {
-        const int x = pixels[i] % screenWidth;
-        const int y = pixels[i] / screenWidth;
-        if (!lit(x, y)) continue;
-        ++count;
-        const auto holds = [&](const ArtBlob& b) {
-            return x >= b.left && x <= b.right && y >= b.top && y <= b.bottom &&
-                   (b.rows[static_cast<std::size_t>(y - b.top)] >> (x - b.left) & 1) != 0;
-        };
-        if (blob) {
-            if (!holds(*blob)) return std::nullopt;
-            continue;
-        }
-        for (const ArtBlob& b : blobs)
-            if (holds(b)) blob = &b;
-        if (!blob) return std::nullopt;
-    }
-    if (!blob) return std::optional<std::size_t>{};
-    int size = 0;
-    for (const std::uint16_t row : blob->rows) size += std::popcount(row);
-    if (size != count) return std::nullopt;
-    return std::optional<std::size_t>{cellIndex((blob->top + blob->bottom) / 2 / cellHeight + 1,
-                                                (blob->left + blob->right) / 2 / cellWidth + 1)};
-}
-
-Groups changedGroups(ScreenArt& kept, const CellSet& traceChanged) {
-    Groups groups;
-    const auto changedCell = [&](int x, int y) {
-        return traceChanged.test(cellIndex(y / cellHeight + 1, x / cellWidth + 1));
-    };
-    const auto litAfter = [&](int x, int y) { return bitmapTest(kept.lit, x, y); };
-    const auto litBefore = [&](int x, int y) {
-        return changedCell(x, y) ? bitmapTest(kept.litBefore, x, y) : bitmapTest(kept.lit, x, y);
-    };
-    // 16 pixels from x on (off the screen none is lit).
-    const auto pixelsFrom = [](const std::vector<std::uint8_t>& bits, int x, int y) {
-        return static_cast<unsigned>(bits[bitmapByte(x, y)] | bits[bitmapByte(x + 8, y)] << 8) >>
-               (x & 7);
-    };
-    std::vector<int>& stack = kept.stack;
-    const auto visit = [&](int x, int y) {
-        bitmapSet(kept.seen, x, y);
-        stack.push_back(y * screenWidth + x);
-    };
-    for (const int start : kept.changedPixels) {
-        const int sx = start % screenWidth;
-        const int sy = start / screenWidth;
-        if (bitmapTest(kept.seen, sx, sy)) continue;
-        if (groups.count == maxBoxes) {
-            groups.everywhere = true;
-            break;
-        }
-        Group& group = groups.items[groups.count];
-        group = Group{Box{{sx, sy}, {sx, sy}}, false, {}};
-        const std::size_t from = stack.size();
-        visit(sx, sy);
-        for (std::size_t next = from; next < stack.size() && !groups.everywhere; ++next) {
-            const int x = stack[next] % screenWidth;
-            const int y = stack[next] / screenWidth;
-            group.box.low = {std::min(group.box.low.x, x), std::min(group.box.low.y, y)};
-            group.box.high = {std::max(group.box.high.x, x), std::max(group.box.high.y, y)};
-            constexpr unsigned near = (1u << (2 * joinDistance + 1)) - 1;
-            for (int dy = -joinDistance; dy <= joinDistance && !groups.everywhere; ++dy) {
-                const int left = x - joinDistance;
-                unsigned fresh = (pixelsFrom(kept.lit, left, y + dy) |
-                                  pixelsFrom(kept.litBefore, left, y + dy)) &
-                                 ~pixelsFrom(kept.seen, left, y + dy) & near;
-                for (; fresh != 0; fresh &= fresh - 1) {
-                    if (stack.size() == maxJoinedPixels) {
-                        groups.everywhere = true;
-                        break;
-                    }
-                    visit(left + std::countr_zero(fresh), y + dy);
-                }
-            }
-        }
-        if (groups.everywhere) break;
-        const auto before = onlyBlob(stack, from, litBefore, kept.blobsBefore);
-        const auto after = onlyBlob(stack, from, litAfter, kept.blobs);
-        if (before && after) group = Group{group.box, true, {*before, *after}};
-        ++groups.count;
-    }
-    for (const int p : stack) {
-        const int x = p % screenWidth;
-        const int y = p / screenWidth;
-        kept.seen[bitmapByte(x, y)] &= static_cast<std::uint8_t>(~(1 << (x & 7)));
-    }
-    stack.clear();
-    return groups;
 }
 
 }  // namespace
@@ -1164,65 +916,41 @@ CellArt cellArt(const ScreenModel& screen, int row, int column) {
     return drawnArt(w);
 }
 
-CellSet updateScreenArt(ScreenArt& kept, const ScreenModel& screen, const CellSet& changed) {
-    if (!kept.filled || changed.all()) return fillScreenArt(kept, screen);
+CellArt cellArtOfTraces(const ScreenModel& screen, const std::vector<std::uint8_t>& lit,
+                        const std::vector<ArtBlob>& blobs, int row, int column) {
+    if (const std::optional<TextCell>& text = screen.cells[cellIndex(row, column)])
+        return textArt(*text);
+    if (darkCell(lit, row, column)) return {};
+    if (const std::optional<CellArt> blob = blobArt(blobs, row, column)) return *blob;
+    Window w;
+    loadFromBitmap(w, screen, lit, row, column);
+    takeBlobs(w, blobs);
+    classify(w);
+    return drawnArt(w);
+}
 
-    // Only a cell whose trace changed can change the art around it; of the
-    // other changed cells, only those holding text need their art again (a
-    // heading redrawn in its new colour; a marker erased where none was
-    // needs nothing).
-    CellSet traceChanged;
-    CellSet textChanged;  // whether a cell holds text
-    CellSet textCells;
-    kept.changedPixels.clear();
-    bool tooMany = false;
-    forEachCell(changed, [&](int row, int column) {
-        const std::size_t i = cellIndex(row, column);
-        const CellTrace trace = cellTrace(screen, row, column);
-        if (trace.text) textCells.set(i);
-        const CellTrace& before = kept.traces[i];
-        if (trace == before) return;
-        traceChanged.set(i);
-        if (trace.text != before.text) textChanged.set(i);
-        const int x = (column - 1) * cellWidth;
-        const int y = (row - 1) * cellHeight;
-        for (int k = 0; k < cellPixels; ++k) {
-            const std::uint8_t was = before.pixels[static_cast<std::size_t>(k)];
-            if (was != 0) bitmapSet(kept.litBefore, x + k % cellWidth, y + k / cellWidth);
-            if (trace.pixels[static_cast<std::size_t>(k)] == was) continue;
-            if (kept.changedPixels.size() == maxChangedPixels)
-                tooMany = true;
-            else
-                kept.changedPixels.push_back((y + k / cellWidth) * screenWidth + x + k % cellWidth);
+void searchBlobs(BlobSearch& search, int left, int top, int right, int bottom,
+                 std::vector<ArtBlob>& found) {
+    ScreenGrid grid{search};
+    for (int y = std::max(0, top); y <= std::min(screenHeight - 1, bottom); ++y)
+        for (int x = std::max(0, left); x <= std::min(screenWidth - 1, right); ++x) {
+            if (!bitmapTest(search.lit, x, y) || bitmapTest(search.marks, x, y)) continue;
+            if (std::optional<ArtBlob> blob = searchBlob(grid, Point{x, y})) found.push_back(*blob);
         }
-        storeTrace(kept, row, column, trace);
-    });
+}
 
-    CellSet worked = textCells;
-    if (traceChanged.any()) {
-        updateBlobs(kept, screen, traceChanged, !tooMany);
-        const Groups groups = tooMany ? Groups{{}, 0, true} : changedGroups(kept, traceChanged);
-        const CellSet aroundText = withinReach(textChanged);
-        forEachCell(withinReach(traceChanged), [&](int row, int column) {
-            const std::size_t i = cellIndex(row, column);
-            bool seen = groups.everywhere || aroundText.test(i);
-            for (std::size_t g = 0; g < groups.count && !seen; ++g)
-                seen = !groups.items[g].blobs && inSight(groups.items[g].box, row, column);
-            if (seen) worked.set(i);
-        });
-        for (std::size_t g = 0; g < groups.count; ++g)
-            for (const std::optional<std::size_t>& centre : groups.items[g].centres)
-                if (centre) worked.set(*centre);
-        forEachCell(traceChanged, [&](int row, int column) {
-            std::fill_n(
-                kept.litBefore.begin() + static_cast<std::ptrdiff_t>(bitmapCell(row, column)),
-                cellHeight, std::uint8_t{0});
-        });
-    }
-    forEachCell(worked, [&](int row, int column) {
-        kept.art[cellIndex(row, column)] = keptCellArt(kept, screen, row, column);
-    });
-    return worked;
+void clearBlobMarks(BlobSearch& search) {
+    if (search.bottom >= 0)
+        for (int row = search.top / cellHeight + 1; row <= search.bottom / cellHeight + 1; ++row)
+            for (int column = search.left / cellWidth + 1; column <= search.right / cellWidth + 1;
+                 ++column)
+                std::fill_n(
+                    search.marks.begin() + static_cast<std::ptrdiff_t>(bitmapCell(row, column)),
+                    cellHeight, std::uint8_t{0});
+    search.top = screenHeight;
+    search.bottom = -1;
+    search.left = screenWidth;
+    search.right = -1;
 }
 
 }  // namespace af

@@ -1,14 +1,13 @@
 #pragma once
-// A value field of a file, taken a character at a time and kept short: the
-// number that parseNumber reads from the field's whole text is the number it
-// reads from boundedText, however long the field is. A file of any size then
-// costs no more than a few hundred bytes a field.
+// A number read a character at a time: the one reading of a number's text,
+// for a whole text (scanNumber) and for a file's value field fed a piece at
+// a time. It keeps a few hundred bytes however long the text is.
 //
-// It follows parseNumber's grammar: leading spaces, tabs and line feeds
-// skipped; a sign, digits, a point, digits, an exponent (E or D, either
-// case); blanks inside the number taken as absent; &H hexadecimal, &O or &
-// octal whole numbers; the first character that cannot continue the number
-// ends it.
+// The grammar: leading spaces, tabs and line feeds skipped; a sign, digits,
+// a point, digits, an exponent (E or D, either case, only after a digit);
+// blanks (spaces, tabs, CR and LF) inside the number taken as absent; &H
+// hexadecimal, &O or & octal whole numbers. The first character that cannot
+// continue the number ends it, and nothing after it is read.
 //
 // What is kept: the first 800 significant digits and whether a nonzero digit
 // follows them (no double or single lies closer to a decimal than 767
@@ -22,7 +21,7 @@
 
 namespace af {
 
-struct NumberField {
+struct NumberReading {
     enum class Part : std::uint8_t {
         start,          // blanks before the number
         ampersand,      // "&" read: H, O or a digit follows
@@ -46,10 +45,14 @@ struct NumberField {
     std::int64_t exponent = 0;  // saturates far beyond any that matters
 };
 
-void addCharacter(NumberField& field, char c);
+// Takes the next character. True when the number's text reaches it: a blank
+// before the number or a character of the number. A blank inside the number
+// gives false, as it belongs to the text only if a character of the number
+// follows it; so does the character that ends the number and all after it.
+bool readCharacter(NumberReading& reading, char c);
 
-// A short text with the field's value: "0", "&Hdigits", "&Odigits" or
-// "[-].digits[1]E[-]power".
-std::string boundedText(const NumberField& field);
+// The value of what was read, correctly rounded: 0 when no number was, never
+// -0, +-infinity beyond the range of a double.
+double numberValue(const NumberReading& reading);
 
 }  // namespace af

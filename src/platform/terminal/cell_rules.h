@@ -1,8 +1,9 @@
 #pragma once
 // One 8x16 cell of the graphics screen as one terminal character in one
 // colour, derived from the framebuffer by general rules so that any drawing
-// reads on a terminal. Pure, apart from the presenter, so the rules can be
-// tested on small pixel patterns.
+// reads on a terminal. Pure: a cell's art is a function of the pixels and
+// text around it, so the rules can be tested on small pixel patterns. The
+// art of a whole screen, kept from present to present, is screen_art.h's.
 //
 // The rules, in order:
 //   - a cell holding text (ScreenModel::cells) shows that character in its
@@ -45,6 +46,23 @@ struct CellArt {
 inline constexpr int artReachColumns = 4;
 inline constexpr int artReachRows = 2;
 
+// The sizes the rules go by that decide how far they look. A blob is at
+// most maxBlobSide pixels a side; the lines of a bundle lie at most
+// bundleGap dark pixels apart; a line that reaches overhangLimit pixels into
+// a cell is no corner's overhang.
+inline constexpr int maxBlobSide = 12;
+inline constexpr int bundleGap = 1;
+inline constexpr int overhangLimit = 10;
+
+// How far beyond a cell's own pixels its rules read what is drawn: a blob
+// with a pixel in the cell reaches blobReach out, an overhang's walk
+// overhangLimit and the bundle it meets one pixel more.
+inline constexpr int blobReach = maxBlobSide - 1;
+inline constexpr int overhangReach = overhangLimit + 1;
+// Lit pixels take part in one blob (8-connected), run or bundle only when
+// they lie at most this far apart, in both directions.
+inline constexpr int joinReach = bundleGap + 1;
+
 // Rows 1-30, columns 1-80.
 CellArt cellArt(const ScreenModel& screen, int row, int column);
 
@@ -70,35 +88,34 @@ struct ArtBlob {
     int bottom = 0;
     int first = 0;  // y * screenWidth + x of its first pixel, row by row
     CellArt art;
-    std::array<std::uint16_t, 12> rows{};  // top row first, bit x - left
+    std::array<std::uint16_t, maxBlobSide> rows{};  // top row first, bit x - left
 };
+static_assert(maxBlobSide <= 16);
 
-// The art of every cell of a screen, kept from one present to the next so
-// that a change works out again only the art it can have changed: around a
-// cell whose trace changed, and there only where the pixels that changed,
-// with all that lies within two pixels of them, come within sight of a
-// cell's rules (a row marker moved beside a frame leaves the frame's art
-// alone). Working out a cell's art allocates nothing.
-struct ScreenArt {
-    std::array<CellArt, cellCount> art{};
+// The same rules for whoever keeps the screen's traces as a bitmap of their
+// lit pixels (trace_bitmap.h) and the screen's blobs found beforehand: the
+// art of a cell from them is cellArt's.
+CellArt cellArtOfTraces(const ScreenModel& screen, const std::vector<std::uint8_t>& lit,
+                        const std::vector<ArtBlob>& blobs, int row, int column);
 
-    // What the art was worked out from, for updateScreenArt alone.
-    bool filled = false;
-    std::array<CellTrace, cellCount> traces{};
-    std::vector<std::uint8_t> lit;        // the traces' lit pixels, a bit each
-    std::vector<std::uint8_t> litBefore;  // those of the changed cells before
-    std::vector<std::uint8_t> seen;       // marks of the searches
-    std::vector<ArtBlob> blobs;           // all the screen's blobs
-    std::vector<ArtBlob> blobsBefore;     // those the last change took away
-    std::vector<int> changedPixels;
-    std::vector<int> stack;
+// The search for the blobs of a whole screen in a bitmap of its traces'
+// lit pixels. Each pixel a search looks at is marked in `marks` (a bitmap
+// of the same shape, clear at first), so that no search starts from a
+// pixel an earlier one has seen; the marks stay until clearBlobMarks.
+struct BlobSearch {
+    const ScreenModel& screen;
+    const std::vector<std::uint8_t>& lit;
+    std::vector<std::uint8_t>& marks;
+    int top = screenHeight;  // the box of what was marked
+    int bottom = -1;
+    int left = screenWidth;
+    int right = -1;
 };
-
-// Brings `art` up to date with `screen`, whose cells marked in `changed` may
-// differ from the screen it last saw (on the first call the whole screen is
-// worked out). The cells whose art was worked out again; the others' art
-// is as it was.
-CellSet updateScreenArt(ScreenArt& art, const ScreenModel& screen, const CellSet& changed);
+// Adds the blobs found from every lit, unmarked pixel of the box (screen
+// pixels, ends included) to `found`.
+void searchBlobs(BlobSearch& search, int left, int top, int right, int bottom,
+                 std::vector<ArtBlob>& found);
+void clearBlobMarks(BlobSearch& search);
 
 // The Unicode character a terminal shows for a code page 866 byte: the PC's
 // symbols for the control bytes, so nothing written is a control character.
