@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A whole interactive run of the program in its SDL2 window on a private X
 # server: the lamp turning green with Alt+I, the fleet typed with real key
-# events, the design dialogue answered, and the anti-ship file byte for byte.
+# events, the design dialogue answered, and the anti-ship file byte for byte;
+# on the way an X error about a window that is gone, which the run outlives,
+# and after it a run that the display's end ends.
 #   window_run_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
