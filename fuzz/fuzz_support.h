@@ -3,12 +3,16 @@
 // (libFuzzer keeps the input that broke it), and inputs cut into pieces.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+// libFuzzer's entry point, which each target defines.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace af::fuzz {
 

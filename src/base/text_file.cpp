@@ -33,7 +33,9 @@ std::string shown(std::string_view bytes) {
 TextFile textFileOf(std::string_view bytes) {
     return TextFile{bytes.size(), [bytes](std::uint64_t offset, std::span<char> buffer) {
                         if (offset >= bytes.size()) return std::size_t{0};
-                        const std::string_view part = bytes.substr(offset, buffer.size());
+                        // Below the size here, so the offset fits a size_t on any machine.
+                        const std::string_view part =
+                            bytes.substr(static_cast<std::size_t>(offset), buffer.size());
                         std::copy(part.begin(), part.end(), buffer.begin());
                         return part.size();
                     }};

@@ -7,16 +7,17 @@ set -euo pipefail
 src=$(cd "$1/src" && pwd)
 
 declare -A may_include=(
-    [.]="shell platform/launch"
+    [.]="shell platform/launch platform/web"
     [shell]="fleet help files screen design base"
     [fleet]="help files screen design base"
     [help]="screen base"
     [files]="design base"
     [screen]="base"
     [design]="base"
-    [platform/launch]="platform/window platform/terminal platform/screen base"
+    [platform/launch]="platform/window platform/terminal platform/web platform/screen base"
     [platform/window]="platform/screen base"
     [platform/terminal]="platform/screen base"
+    [platform/web]="platform/screen base"
     [platform/screen]="base"
     [base]=""
 )

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/run_end.h"
-#include "platform/screen/png_writer.h"
+#include "platform/screen/screenshot_file.h"
 
 namespace af {
 

@@ -12,18 +12,10 @@
 
 namespace af {
 
-// The PNG file's bytes; nothing when the encoder fails (out of memory).
+// The PNG file's bytes; nothing when the encoder fails (out of memory). The
+// browser's build has none of libpng: its canvas encodes this one
+// (platform/web/canvas_png.cpp).
 std::optional<std::vector<std::uint8_t>> encodePng(const ScreenModel& screen);
-
-struct ScreenshotResult {
-    std::optional<std::filesystem::path> saved;  // the file written
-    std::string error;                           // why nothing was written
-};
-
-// Writes the next free antifleet-001.png, antifleet-002.png, ... in `folder`;
-// an existing file is never overwritten, even by a program running beside.
-ScreenshotResult saveScreenshot(const ScreenModel& screen,
-                                const std::filesystem::path& folder = ".");
 
 struct PngImage {
     int width = 0;

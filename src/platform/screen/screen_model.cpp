@@ -11,9 +11,6 @@
 namespace af {
 namespace {
 
-// Line and circle arithmetic on full-range ints needs more than 64 bits.
-__extension__ using Wide = __int128;
-
 std::uint8_t colourNumber(int colour) {
     return static_cast<std::uint8_t>(colour & 15);
 }
@@ -137,6 +134,20 @@ void scrollUp(ScreenModel& screen) {
     screen.dirty.set();
 }
 
+namespace {
+
+// (2 * t * minorSteps + steps) / (2 * steps), rounded down: the minor offset
+// at step t, halves away from the start. Ints' differences are below 2^32,
+// so t * minorSteps fits 64 unsigned bits and its remainder doubled does too.
+long long nearestOffset(long long t, long long minorSteps, long long steps) {
+    const auto product = static_cast<std::uint64_t>(t) * static_cast<std::uint64_t>(minorSteps);
+    const auto divisor = static_cast<std::uint64_t>(steps);
+    const std::uint64_t remainder = product % divisor;
+    return static_cast<long long>(product / divisor + (2 * remainder >= divisor ? 1 : 0));
+}
+
+}  // namespace
+
 void drawLine(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
     const std::uint8_t ink = colourNumber(colour);
     const long long dx = static_cast<long long>(x2) - x1;
@@ -167,9 +178,9 @@ void drawLine(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
     for (long long t = first; t <= last; ++t) {
         // The pixel nearest the true line at this step, halves rounded away
         // from the start: the pixels Bresenham's error term picks.
-        const Wide offset = (Wide{2} * t * minorSteps + steps) / (Wide{2} * steps);
+        const long long offset = nearestOffset(t, minorSteps, steps);
         const long long major = majorStart + majorSign * t;
-        const long long minor = minorStart + minorSign * static_cast<long long>(offset);
+        const long long minor = minorStart + minorSign * offset;
         if (xMajor)
             plotClipped(screen, major, minor, ink);
         else
@@ -217,15 +228,22 @@ void forEachCirclePixel(int cx, int cy, int radius, Visit visit) {
         if (onScreen(cx, cy)) visit(0LL, 0LL);
         return;
     }
-    const Wide r2x4 = Wide{4} * radius * radius;
-    // The octant's y for x, if x is still in the octant.
+    // 4r^2 with r below 2^31 fits 64 unsigned bits, and so does every square
+    // below it.
+    const std::uint64_t r2x4 = 4 * static_cast<std::uint64_t>(radius) * radius;
+    // The octant's y for x (0 <= x <= radius), if x is still in the octant.
     const auto octantY = [&](long long x) -> std::optional<long long> {
-        const Wide room = r2x4 - Wide{4} * x * x;  // (2y-1)^2 must stay below it
-        if (room <= 0) return std::nullopt;
-        auto q = static_cast<long long>(std::sqrt(static_cast<long double>(room - 1)));
-        while (Wide{q} * q > room - 1) --q;
-        while (Wide{q + 1} * (q + 1) <= room - 1) ++q;
-        const long long y = (q + 1) / 2;
+        const auto ux = static_cast<std::uint64_t>(x);
+        if (4 * ux * ux >= r2x4) return std::nullopt;
+        const std::uint64_t bound = r2x4 - 4 * ux * ux - 1;  // (2y-1)^2 may not pass it
+        // The square root rounded down; what the double misses, the steps
+        // take back, and roots stay below 2^32.
+        constexpr std::uint64_t rootLimit = 0xFFFFFFFF;
+        std::uint64_t q =
+            std::min(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(bound))), rootLimit);
+        while (q * q > bound) --q;
+        while (q < rootLimit && (q + 1) * (q + 1) <= bound) ++q;
+        const auto y = static_cast<long long>((q + 1) / 2);
         if (x > y) return std::nullopt;
         return y;
     };

@@ -9,11 +9,13 @@
 // drawn, and colour numbers keep their low four bits, as on the VGA's four
 // planes.
 
+#include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -34,7 +36,50 @@ struct TextCell {
     friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
-using CellSet = std::bitset<cellCount>;
+// A set of cells by cellIndex with std::bitset's operations, kept in words
+// of 64 cells that forEachCell walks: std::bitset offers no such walk, and
+// testing all 2400 cells at each walk adds a quarter to a key's frame in the
+// terminal view.
+struct CellSet {
+    static constexpr std::size_t wordBits = 64;
+    static constexpr std::size_t wordCount = (cellCount + wordBits - 1) / wordBits;
+    // Bit i % 64 of word i / 64 is cell i; the bits past the last cell stay 0,
+    // so that whole words compare and count.
+    std::array<std::uint64_t, wordCount> words{};
+
+    static constexpr std::size_t size() { return cellCount; }
+    // As std::bitset's, out of range throws.
+    bool test(std::size_t i) const { return (words[word(i)] >> (i % wordBits) & 1) != 0; }
+    CellSet& set(std::size_t i) {
+        words[word(i)] |= std::uint64_t{1} << (i % wordBits);
+        return *this;
+    }
+    CellSet& set() {
+        words.fill(~std::uint64_t{0});
+        words.back() >>= wordCount * wordBits - cellCount;
+        return *this;
+    }
+    CellSet& reset() {
+        words.fill(0);
+        return *this;
+    }
+    bool any() const {
+        return std::any_of(words.begin(), words.end(), [](std::uint64_t w) { return w != 0; });
+    }
+    bool none() const { return !any(); }
+    bool all() const { return *this == CellSet().set(); }
+    CellSet& operator|=(const CellSet& other) {
+        for (std::size_t w = 0; w < wordCount; ++w) words[w] |= other.words[w];
+        return *this;
+    }
+    friend bool operator==(const CellSet&, const CellSet&) = default;
+
+private:
+    static std::size_t word(std::size_t i) {
+        if (i >= cellCount) throw std::out_of_range("cell index past the screen");
+        return i / wordBits;
+    }
+};
 
 struct ScreenModel {
     // Row-major, screenWidth pixels a line, each a colour number 0-15.
@@ -61,9 +106,11 @@ constexpr std::size_t cellIndex(int row, int column) {
 // cost of the cells there are: a key's frame touches a few of the 2400.
 template <typename Visit>
 void forEachCell(const CellSet& cells, Visit visit) {
-    // libstdc++'s word-wise search of a bitset.
-    for (std::size_t i = cells._Find_first(); i < cells.size(); i = cells._Find_next(i))
-        visit(static_cast<int>(i) / screenColumns + 1, static_cast<int>(i) % screenColumns + 1);
+    for (std::size_t w = 0; w < CellSet::wordCount; ++w)
+        for (std::uint64_t bits = cells.words[w]; bits != 0; bits &= bits - 1) {
+            const int i = static_cast<int>(w * CellSet::wordBits) + std::countr_zero(bits);
+            visit(i / screenColumns + 1, i % screenColumns + 1);
+        }
 }
 
 // Off-screen pixels read as colour 0.

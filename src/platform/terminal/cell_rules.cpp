@@ -13,6 +13,7 @@
 #include "base/cp866.h"
 #include "platform/screen/cp866_font.h"
 #include "platform/screen/vga_palette.h"
+#include "platform/terminal/bits128.h"
 #include "platform/terminal/trace_bitmap.h"
 
 namespace af {
@@ -59,7 +60,7 @@ constexpr int acrossFirstColumn = windowWidth - 64;
 static_assert(acrossFirstColumn >= 0 && sightLeft - acrossFirstColumn + 1 >= minHorizontalRun);
 
 // One window row, or column, as bits: bit x is window column x.
-__extension__ using Bits = unsigned __int128;
+using Bits = Bits128;
 static_assert(windowWidth <= 128 && windowHeight <= 128 && cellPixels == 128);
 static_assert(std::endian::native == std::endian::little);
 constexpr Bits one = 1;

@@ -98,7 +98,11 @@ void takeTerminalAgain() {
     }
 }
 
-extern "C" void restoreAndResignal(int signal) {
+// The handlers have C linkage, as sigaction wants them, and are static: a
+// name of C linkage is seen from other files even in an unnamed namespace.
+extern "C" {
+
+static void restoreAndResignal(int signal) {
     putTerminalBack(TCSANOW);
     struct sigaction defaultAction = {};
     defaultAction.sa_handler = SIG_DFL;
@@ -108,7 +112,7 @@ extern "C" void restoreAndResignal(int signal) {
     ::raise(signal);
 }
 
-extern "C" void stopAfterPuttingBack(int) {
+static void stopAfterPuttingBack(int) {
     const int savedErrno = errno;
     if (holdsAnything()) {
         putTerminalBack(TCSANOW);
@@ -136,7 +140,7 @@ extern "C" void stopAfterPuttingBack(int) {
     errno = savedErrno;
 }
 
-extern "C" void takeAgainOnContinue(int) {
+static void takeAgainOnContinue(int) {
     const int savedErrno = errno;
     RestoreRecord& r = restoreRecord;
     // Sent on in the background (bg) after a stop, the program stops again at
@@ -157,6 +161,8 @@ extern "C" void takeAgainOnContinue(int) {
     takeTerminalAgain();
     errno = savedErrno;
 }
+
+}  // extern "C"
 
 sigset_t handledSet() {
     sigset_t set;

@@ -35,7 +35,9 @@ constexpr std::string_view leaveSequence = "\x1b[?2004l\x1b[0m\x1b[?7h\x1b[?25h\
 constexpr std::array<int, 8> ansiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // SIGWINCH only has to break the wait for a key; the size is read afterwards.
-extern "C" void wakeOnResize(int) {}
+extern "C" {
+static void wakeOnResize(int) {}
+}
 
 enum class Showing { nothing, request, picture };
 

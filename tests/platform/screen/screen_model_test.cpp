@@ -205,6 +205,10 @@ TEST(ScreenModel, ClippingOfBoxesAndLines) {
          [](ScreenModel& s) { drawLine(s, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3); },
          480,
          {{0, 0}, {479, 479}}},
+        {"line over the int range rounding a half away from its start",
+         [](ScreenModel& s) { drawLine(s, INT_MIN + 1, -644244856, INT_MAX, 644245145, 3); },
+         640,
+         {{0, 145}, {639, 336}}},
         {"line wholly off the screen",
          [](ScreenModel& s) { drawLine(s, -50, -10, 700, -1, 3); },
          0,
@@ -570,6 +574,29 @@ TEST(ScreenModel, DirtyCellsAreThoseThatChanged) {
         EXPECT_EQ(screen.dirty, expected) << c.name;
     }
     EXPECT_TRUE(ScreenModel{}.dirty.all()) << "a new screen is shown whole";
+}
+
+// The walk goes word by word: the cells on either side of a word's edge,
+// the first and the last.
+TEST(ScreenModel, CellWalkVisitsTheCellsOfTheSetInOrder) {
+    const std::vector<std::pair<int, int>> cells = {{1, 1},  {1, 64},  {1, 65}, {2, 48},
+                                                    {2, 49}, {13, 41}, {30, 80}};
+    CellSet set;
+    for (const auto& [row, column] : cells) set.set(cellIndex(row, column));
+    std::vector<std::pair<int, int>> visited;
+    forEachCell(set, [&](int row, int column) { visited.emplace_back(row, column); });
+    EXPECT_EQ(visited, cells);
+
+    std::size_t all = 0;
+    int last = -1;
+    forEachCell(CellSet().set(), [&](int row, int column) {
+        const auto i = static_cast<int>(cellIndex(row, column));
+        EXPECT_EQ(i, last + 1) << row << "," << column;
+        last = i;
+        ++all;
+    });
+    EXPECT_EQ(all, static_cast<std::size_t>(cellCount)) << "every cell of a full set, none past it";
+    forEachCell(CellSet(), [](int row, int column) { ADD_FAILURE() << row << "," << column; });
 }
 
 TEST(ScreenModel, RubOutStepsBackAndBlanks) {

@@ -50,7 +50,9 @@ TEST(ReadKeysUntil, KeysThatComeInPiecesAreWaitedFor) {
     EXPECT_EQ(input.next(), Key::down);
 }
 
-extern "C" void ignoreSignal(int) {}
+extern "C" {
+static void ignoreSignal(int) {}
+}
 
 // The terminal view lets SIGWINCH through only while it waits; a resize
 // must end the wait, not be lost in it.

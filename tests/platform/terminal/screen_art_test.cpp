@@ -42,18 +42,25 @@ struct Random {
 
 // One drawing operation of the screen's kinds: anywhere and large, or near
 // (x, y) and small (blobs, dots, short lines, a box moved: what a key does).
+// Each number is drawn in a statement of its own, since the order in which
+// a call's arguments are worked out is the compiler's: the order here is
+// the one the recorded drawings were made in.
 void draw(ScreenModel& s, Random& r, bool small) {
     const int x = r.in(-10, 650);
     const int y = r.in(-10, 490);
     const int colour = r.in(0, 3) == 0 ? 0 : r.in(1, 15);
     if (small) {
         switch (r.in(0, 5)) {
-            case 0:
-                fillBox(s, x, y, x + r.in(2, 13), y + r.in(2, 13), colour);
+            case 0: {
+                const int h = r.in(2, 13);
+                fillBox(s, x, y, x + r.in(2, 13), y + h, colour);
                 break;
-            case 1:
-                fillBox(s, x, y, x + r.in(0, 12), y + r.in(0, 12), 0);
+            }
+            case 1: {
+                const int h = r.in(0, 12);
+                fillBox(s, x, y, x + r.in(0, 12), y + h, 0);
                 break;
+            }
             case 2:
                 drawLine(s, x, y, x, y, colour);
                 break;
@@ -68,9 +75,11 @@ void draw(ScreenModel& s, Random& r, bool small) {
                 drawCircle(s, x, y, r.in(1, 5), colour);
                 fillArea(s, x, y, colour);
                 break;
-            default:
-                drawLine(s, x, y, x + r.in(-12, 12), y + r.in(-3, 3), colour);
+            default: {
+                const int dy = r.in(-3, 3);
+                drawLine(s, x, y, x + r.in(-12, 12), y + dy, colour);
                 break;
+            }
         }
         return;
     }
@@ -81,12 +90,16 @@ void draw(ScreenModel& s, Random& r, bool small) {
         case 1:
             drawLine(s, x, y, x, y + r.in(-80, 80), colour);
             break;
-        case 2:
-            drawLine(s, x, y, r.in(-10, 650), r.in(-10, 490), colour);
+        case 2: {
+            const int y2 = r.in(-10, 490);
+            drawLine(s, x, y, r.in(-10, 650), y2, colour);
             break;
-        case 3:
-            drawFrame(s, x, y, x + r.in(2, 90), y + r.in(2, 70), colour);
+        }
+        case 3: {
+            const int h = r.in(2, 70);
+            drawFrame(s, x, y, x + r.in(2, 90), y + h, colour);
             break;
+        }
         case 4: {
             const int w = r.in(8, 90);
             const int h = r.in(8, 70);
@@ -94,14 +107,17 @@ void draw(ScreenModel& s, Random& r, bool small) {
             drawFrame(s, x + 1, y + 1, x + w - 1, y + h - 1, 7);
             break;
         }
-        case 5:
-            fillBox(s, x, y, x + r.in(0, 40), y + r.in(0, 40), colour);
+        case 5: {
+            const int h = r.in(0, 40);
+            fillBox(s, x, y, x + r.in(0, 40), y + h, colour);
             break;
+        }
         case 6:
             drawCircle(s, x, y, r.in(0, 10), colour);
             break;
         default: {
-            moveCursor(s, r.in(1, 30), r.in(1, 80));
+            const int column = r.in(1, 80);
+            moveCursor(s, r.in(1, 30), column);
             setColour(s, colour);
             std::string text;
             for (int i = r.in(1, 6); i > 0; --i) text += static_cast<char>(r.in(32, 255));
