@@ -7,7 +7,9 @@
 #include <limits>
 
 #include "design/formulas.h"
+#include "design/reach.h"
 #include "design/search.h"
+#include "design/verdict_lines.h"
 
 namespace af {
 namespace {
@@ -53,6 +55,41 @@ void BM_DesignSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DesignSearch);
+
+// What an Unable verdict screen works out beside the search: the highest
+// speed, Ver_def and Ver_at within M (the limit design at M 1000, where the
+// 874 units do not fit).
+void BM_UnableVerdictLines(benchmark::State& state) {
+    Design design = limitDesign();
+    design.request.M = 1000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(design);
+        const DesignResult result =
+            designAntiShip(design.enemy, design.own, design.settings, design.request);
+        auto lines =
+            verdictLines(1, design.enemy, design.own, design.settings, design.request, result);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_UnableVerdictLines);
+
+// The worst an Unable screen meets: the drive limit at 100 %, clever off, a
+// speed out of reach and an M of five million, so that the search runs to
+// 2^24 units and the searches beside it use up their budget.
+void BM_UnableVerdictLinesWorst(benchmark::State& state) {
+    const Design design{enemyShip(10, 3, 5, 8, 2, {1, 2, 1.5f, 1}),
+                        {1.5f, 1.2f, 1.3f, 1},
+                        {false, 100, 0.025f},
+                        {30, 90, 60, 5e6f}};
+    const DesignResult result =
+        designAntiShip(design.enemy, design.own, design.settings, design.request);
+    for (auto _ : state) {
+        auto lines =
+            verdictLines(1, design.enemy, design.own, design.settings, design.request, result);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+BENCHMARK(BM_UnableVerdictLinesWorst)->Unit(benchmark::kMillisecond);
 
 // The floor: the same 874 steps with nothing but their arithmetic, the
 // targets worked out beforehand.

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     }
     af::Program program;
     std::string fatalMessage;
-    int status = af::runProgram(program, *choice.display, words, af::runFleetEditor, &fatalMessage);
+    int status = af::runProgram(program, *choice.display, words, af::fleetEditorStage(choice.shown),
+                                &fatalMessage);
     choice.display.reset();
     // Nobody saw the screen of a headless run, nor that of a command-line run
     // whose output goes to a file or a pipe: its failure goes to stderr.

@@ -79,6 +79,11 @@ public:
     // on a terminal shows the terminal's own cursor there from its next wait
     // for a key on; the screen itself does not change.
     virtual void showTypingCursor(std::optional<CellPosition>) {}
+
+    // While true, closing the window comes as an Alt+Q key instead of
+    // ending the run, so that the stage can ask first. Displays without a
+    // window ignore it.
+    virtual void closeAsAltQ(bool) {}
 };
 
 }  // namespace af

@@ -59,6 +59,9 @@ struct AntiShip {
     float Attack = notEntered;
     float Ver_def = notEntered;
     float Ver_at = notEntered;
+    // The dialogue's last word on the row ("Unable", "Fits", "Spare"), for
+    // the counter-fleet table; not part of the anti-ship file.
+    std::string verdict;
 };
 
 // Columns 1 to 8: Drive, Ammo, Weapon, Shield, Cargo, Attack, Ver_def, Ver_at.

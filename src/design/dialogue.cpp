@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/number_forms.h"
 #include "base/typed_input.h"
 #include "design/feasibility.h"
 #include "design/formulas.h"
 #include "design/search.h"
+#include "design/verdict_lines.h"
 
 namespace af {
 namespace {
@@ -23,24 +25,45 @@ std::string eraser() {
     return std::string(30, ' ');
 }
 
-void showShipNumber(Display& display, int n) {
+// "Ship #n" and the enemy's name beside it, so that the player knows which
+// enemy the answers are for.
+void showShipNumber(Display& display, int n, const EnemyShip& enemy) {
     display.moveCursor(1, 30);
-    display.writeLine("Ship #" + numberToBareText(static_cast<float>(n)));
+    display.writeText("Ship #" + numberToBareText(static_cast<float>(n)));
+    display.writeLine(enemy.name.empty() ? std::string() : " - " + enemy.name);
+}
+
+// Rows 1 to 5 blanked before a ship's prompts: answers of the ship before
+// would look like defaults. A whole row of blanks ends at column 1 of the
+// next, as on the PC.
+void blankPromptRows(Display& display) {
+    for (int row = 1; row <= 5; ++row) {
+        display.moveCursor(row, 1);
+        display.writeText(std::string(80, ' '));
+    }
 }
 
 // The start of every verdict screen: the screen cleared, row 7 blanked and
-// the design's mass there, when it has one.
-void showMass(Display& display, std::optional<float> mass) {
+// the design's mass there, when it has one; below it what was built.
+void showMass(Display& display, std::optional<float> mass,
+              const std::vector<std::string>& details = {}) {
     display.clearScreen();
     display.moveCursor(7, 1);
     display.writeLine(eraser());
     if (!mass) return;
     display.moveCursor(7, 1);
     display.writeLine("Ship mass=" + formatNumber(*mass));
+    int row = verdictLinesTop;
+    for (const std::string& line : details) {
+        if (row > verdictLinesBottom) break;
+        display.moveCursor(row++, 1);
+        // A line of a full row would push the cursor onto the next one.
+        display.writeLine(line.substr(0, 79));
+    }
 }
 
-void showOk(Display& display, float mass) {
-    showMass(display, mass);
+void showOk(Display& display, float mass, const std::vector<std::string>& details) {
+    showMass(display, mass, details);
     display.moveCursor(19, 35);
     display.writeLine("OK!");
 }
@@ -79,13 +102,15 @@ void store(AntiShip& ship, const DesignRequest& request, const DesignResult& res
     ship.Shield = single(result.Shield);
     ship.Cargo = 0.0f;
     ship.Attack = single(result.Attack);
+    ship.verdict = verdictName(result.verdict);
 }
 
 // Asks for ship n until its design is accepted or the ship is left.
 void askShip(Program& program, Display& display, int n) {
     const EnemyShip& enemy = program.enemies.row(n);
     for (;;) {
-        showShipNumber(display, n);
+        blankPromptRows(display);
+        showShipNumber(display, n, enemy);
         display.moveCursor(1, 1);
         display.writeLine("To exit this ship enter -1");
         display.moveCursor(2, 1);
@@ -108,15 +133,17 @@ void askShip(Program& program, Display& display, int n) {
             continue;
         }
         program.antiFleet.row(n) = design;
+        const std::vector<std::string> details =
+            verdictLines(n, enemy, program.own, program.settings, *request, result);
 
         switch (result.verdict) {
             case Verdict::Unable:
-                showMass(display, result.mass);
+                showMass(display, result.mass, details);
                 display.moveCursor(19, 15);
                 display.writeLine("Unable to create this ship - change mass, speed or ver");
                 continue;
             case Verdict::Spare: {
-                showMass(display, result.mass);
+                showMass(display, result.mass, details);
                 display.moveCursor(19, 1);
                 display.writeLine(
                     "OK!, but if you want, you can add some modules - there is free mass on the "
@@ -127,11 +154,11 @@ void askShip(Program& program, Display& display, int n) {
                 display.moveCursor(20, 30);
                 display.writeLine(eraser());
                 if (answer == "Y" || answer == "y") continue;
-                if (result.freeMass <= okFreeMass) showOk(display, result.mass);
+                if (result.freeMass <= okFreeMass) showOk(display, result.mass, details);
                 return;
             }
             case Verdict::Fits:
-                showOk(display, result.mass);
+                showOk(display, result.mass, details);
                 return;
         }
     }
@@ -148,7 +175,7 @@ void runDesignDialogue(Program& program, Display& display) {
             // The row cannot be designed whatever is typed, so it is not
             // asked; the screen says which ship and why.
             display.clearScreen();
-            showShipNumber(display, n);
+            showShipNumber(display, n, enemy);
             showReason(display, *problem);
             continue;
         }

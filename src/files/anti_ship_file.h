@@ -17,8 +17,14 @@ enum class ResultFile {
 
 struct AntiShipFileOutcome {
     ResultFile file = ResultFile::written;
-    std::string failure;  // notWritten: the message of the last try
+    // notWritten: the message of the last try; notWanted: which own techs
+    // are missing (missingTechsNote)
+    std::string failure;
 };
+
+// "No result file: own tech C is not entered" (or "own techs D, C are not
+// entered"); empty when all four are entered.
+std::string missingTechsNote(const TechLevels& own);
 
 // The end of the design: without all four own techs nothing is written;
 // otherwise the designed rows are named and RESULT.anf is written in

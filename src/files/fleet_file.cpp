@@ -45,7 +45,7 @@ bool readFleetFile(Program& program, Display& display) {
     return false;
 }
 
-void saveFleetFile(Program& program, Display& display) {
+bool saveFleetFile(Program& program, Display& display) {
     std::string name;
     do {
         display.moveCursor(28, 34);
@@ -60,11 +60,13 @@ void saveFleetFile(Program& program, Display& display) {
     display.writeText(blank);
     try {
         replaceFile(placeIgnoringCase(name + ".flt"), fleetFileText(program.own, program.enemies));
+        return true;
     } catch (const FatalError& failure) {
         display.moveCursor(29, 34);
         display.writeText(failure.what());
         program.failedSaves.push_back(failure.what());
     }
+    return false;
 }
 
 }  // namespace af

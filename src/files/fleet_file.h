@@ -16,7 +16,7 @@ bool readFleetFile(Program& program, Display& display);
 
 // Alt+S in the editor: asks for a name of at most 8 characters on row 28 and
 // writes NAME.flt. A failure is shown on row 29 and the editor goes on with
-// its data; it does not end the run.
-void saveFleetFile(Program& program, Display& display);
+// its data; it does not end the run. True when the file was written.
+bool saveFleetFile(Program& program, Display& display);
 
 }  // namespace af

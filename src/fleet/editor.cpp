@@ -1,5 +1,7 @@
 #include "fleet/editor.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,18 +52,41 @@ CellPosition typingPosition(const EditorCursor& cursor) {
             fieldLayout(cursor.field).cellColumn + static_cast<int>(cursor.editText.size())};
 }
 
-void typeCharacter(Display& display, EditorCursor& cursor, char ch) {
-    display.moveCursor(cellRow(cursor), fieldLayout(cursor.field).cellColumn +
-                                            static_cast<int>(cursor.editText.size()));
+// How many characters each cell shows, by field and ship (own techs on ship
+// 1): what the first typed key of a cell clears. Only as wide as the text,
+// since the last cells of the table lie over the box's edge.
+struct ShownWidths {
+    std::array<std::array<int, fleetRows>, editorFieldCount> width{};
+    int& at(const EditorCursor& cursor) {
+        return width.at(static_cast<std::size_t>(cursor.field - 1))
+            .at(static_cast<std::size_t>(cursor.row - 1));
+    }
+};
+
+void typeCharacter(Display& display, EditorCursor& cursor, ShownWidths& shown, char ch) {
+    const FieldLayout& layout = fieldLayout(cursor.field);
+    int& width = shown.at(cursor);
+    if (cursor.editText.empty() && width > 0) {
+        // What the cell showed (typed before, or a value read with --edit)
+        // goes, or its tail would read as part of the new value.
+        display.moveCursor(cellRow(cursor), layout.cellColumn);
+        display.writeText(std::string(static_cast<std::size_t>(width), ' '));
+        width = 0;
+    }
+    // The comma is the decimal point where players write it so.
+    if (cursor.field != nameField && ch == ',') ch = '.';
+    display.moveCursor(cellRow(cursor),
+                       layout.cellColumn + static_cast<int>(cursor.editText.size()));
     display.writeText(std::string_view(&ch, 1));
     cursor.editText += ch;
+    width = std::max(width, static_cast<int>(cursor.editText.size()));
 }
 
 bool typeable(const EditorCursor& cursor, std::uint8_t ch) {
     if (cursor.field == nameField)
         return ch != 0 && ch != Key::tab.ch && ch != Key::backspace.ch && ch != Key::esc.ch &&
                ch != Key::enter.ch;
-    return (ch >= '0' && ch <= '9') || ch == '.';
+    return (ch >= '0' && ch <= '9') || ch == '.' || ch == ',';
 }
 
 bool cellEmpty(const Program& program, const EditorCursor& cursor) {
@@ -100,9 +125,46 @@ void showCell(Display& display, const EditorCursor& at, std::string_view text) {
     display.writeText(cellText(text, layout.maxLength));
 }
 
+// What showStoredValues writes into the cell of `at`; empty for none.
+std::string storedCellText(const Program& program, const EditorCursor& at) {
+    std::string text;
+    if (at.field < nameField) {
+        const float value = techLevel(program.own, at.field);
+        if (isEntered(value)) text = numberToBareText(value);
+    } else if (at.field == nameField) {
+        text = program.enemies.row(at.row).name;
+    } else {
+        const float value = column(program.enemies.row(at.row), at.field - nameField);
+        if (isEntered(value)) text = numberToBareText(value);
+    }
+    return cellText(text, fieldLayout(at.field).maxLength);
+}
+
+ShownWidths storedWidths(const Program& program) {
+    ShownWidths shown;
+    for (int field = 1; field <= editorFieldCount; ++field) {
+        const int rows = field < nameField ? 1 : fleetRows;
+        for (int row = 1; row <= rows; ++row) {
+            const EditorCursor at{field, row, {}};
+            shown.at(at) = static_cast<int>(storedCellText(program, at).size());
+        }
+    }
+    return shown;
+}
+
 // "> -1", not allEntered's "!= -1": the lock waits for four values the editor stored (0 or more).
 bool ownTechsStored(const TechLevels& own) {
     return own.D > notEntered && own.W > notEntered && own.S > notEntered && own.C > notEntered;
+}
+
+// The asking Alt+Q's line: where a failed save tells why.
+constexpr int quitNoteRow = 29;
+constexpr int quitNoteColumn = 34;
+constexpr std::string_view quitNote = "Fleet not saved - Alt+Q again to quit";
+
+void showQuitNote(Display& display, bool shown) {
+    display.moveCursor(quitNoteRow, quitNoteColumn);
+    display.writeText(shown ? std::string(quitNote) : std::string(quitNote.size(), ' '));
 }
 
 }  // namespace
@@ -120,18 +182,11 @@ std::string cellText(std::string_view text, int width) {
 
 void showStoredValues(const Program& program, Display& display) {
     display.setColour(typedColour);
-    for (int order = 1; order <= 4; ++order) {
-        const float value = techLevel(program.own, order);
-        if (isEntered(value))
-            showCell(display, EditorCursor{order, 1, {}}, numberToBareText(value));
-    }
-    for (int row = 1; row <= fleetRows; ++row) {
-        const EnemyShip& ship = program.enemies.row(row);
-        showCell(display, EditorCursor{nameField, row, {}}, ship.name);
-        for (int c = 1; c <= enemyColumns; ++c) {
-            const float value = column(ship, c);
-            if (isEntered(value))
-                showCell(display, EditorCursor{nameField + c, row, {}}, numberToBareText(value));
+    for (int field = 1; field <= editorFieldCount; ++field) {
+        const int rows = field < nameField ? 1 : fleetRows;
+        for (int row = 1; row <= rows; ++row) {
+            const EditorCursor at{field, row, {}};
+            showCell(display, at, storedCellText(program, at));
         }
     }
 }
@@ -141,16 +196,37 @@ void showStoredValues(const Program& program, Display& display) {
 // last own tech is turned into field 5 by the lock of the next pass).
 EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks) {
     EditorCursor cursor;
+    // The fleet start-up showed in the cells (showStoredValues).
+    ShownWidths shown = storedWidths(program);
     std::optional<int> redHeading;  // none until the first pass
+    // A value stored since the start or the last save; a fleet read with
+    // --edit starts as saved.
+    bool unsaved = false;
+    bool quitAsked = false;  // the last key was an Alt+Q that asked
+    const auto store = [&] {
+        storeCell(program, cursor);
+        unsaved = true;
+    };
     // What the editor opens has its own typing, or none.
-    const auto leaveTyping = [&display] { display.showTypingCursor(std::nullopt); };
+    const auto leaveTyping = [&display] {
+        display.showTypingCursor(std::nullopt);
+        display.closeAsAltQ(false);
+    };
     for (;;) {
         // As the last pass left the cell: a poll that waits follows a pass
         // without a key, which changed nothing.
         display.showTypingCursor(typingPosition(cursor));
+        // Closing the window is one more Alt+Q while a fleet would be lost.
+        display.closeAsAltQ(hooks.confirmQuit && unsaved);
         const std::optional<Key> key = display.pollKey();
 
-        if (ownTechsStored(program.own) && !inTable(cursor)) cursor.field = nameField;
+        if (quitAsked && key && !pressed(key, Scan::altQ)) {
+            showQuitNote(display, false);
+            quitAsked = false;
+        }
+
+        if (hooks.lockOwnTechs && ownTechsStored(program.own) && !inTable(cursor))
+            cursor.field = nameField;
 
         // Drawn only when the field changes: redrawing the same red heading
         // every pass would look no different.
@@ -173,11 +249,11 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
 
         if (key && !key->extended() && typeable(cursor, key->ch) &&
             static_cast<int>(cursor.editText.size()) < fieldLayout(cursor.field).maxLength)
-            typeCharacter(display, cursor, static_cast<char>(key->ch));
+            typeCharacter(display, cursor, shown, static_cast<char>(key->ch));
 
         if (pressed(key, Scan::down) && inTable(cursor) && cursor.row < fleetRows &&
             !cellEmpty(program, cursor)) {
-            if (!cursor.editText.empty()) storeCell(program, cursor);
+            if (!cursor.editText.empty()) store();
             moveToShip(display, cursor, cursor.row + 1);
         }
 
@@ -185,11 +261,12 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
             moveToShip(display, cursor, cursor.row - 1);
 
         if (pressed(key, Key::enter.ch) && !cursor.editText.empty()) {
-            storeCell(program, cursor);
+            store();
             nextField(display, cursor);
         }
 
         if (pressed(key, Key::esc.ch)) {
+            if (!cursor.editText.empty()) store();
             leaveTyping();
             return EditorExit::design;
         }
@@ -203,8 +280,13 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
             showHelp(program, display);
         }
         if (pressed(key, Scan::altQ)) {
-            leaveTyping();
-            return EditorExit::quit;
+            if (hooks.confirmQuit && unsaved && !quitAsked) {
+                showQuitNote(display, true);
+                quitAsked = true;
+            } else {
+                leaveTyping();
+                return EditorExit::quit;
+            }
         }
 
         if (pressed(key, Scan::altI)) {
@@ -213,8 +295,11 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         }
 
         if (pressed(key, Scan::altS)) {
+            // Stored in place: the cursor stays, and typing on extends the
+            // text, which Enter stores again.
+            if (!cursor.editText.empty()) store();
             leaveTyping();
-            if (hooks.saveFleet) hooks.saveFleet(program, display);
+            if (hooks.saveFleet && hooks.saveFleet(program, display)) unsaved = false;
             display.moveCursor(28, 34);
             display.writeLine(std::string(35, ' '));
         }

@@ -3,8 +3,8 @@
 // the enemy fleet typed in one cell at a time, and the menu commands.
 //
 // The screen shows only what was typed, never the stored data: text typed
-// and then dropped (Tab, Up) stays visible, and a shorter value typed over a
-// longer one leaves the old tail on the screen. Players know it that way.
+// and then dropped (Tab, Up) stays visible. Typing into a cell clears what it
+// showed at the first key, so the screen shows what will be stored.
 
 #include <functional>
 #include <string>
@@ -25,8 +25,15 @@ struct EditorCursor {
 // Work the editor hands to other stages.
 struct EditorHooks {
     // Alt+S: asks for a name on row 28 from column 34 and writes the fleet
-    // file. Not set: Alt+S only blanks the prompt line.
-    std::function<void(Program&, Display&)> saveFleet;
+    // file; true when it was written. Not set: Alt+S only blanks the prompt
+    // line.
+    std::function<bool(Program&, Display&)> saveFleet;
+    // Someone sees the screen: Alt+Q with a fleet typed since the last save
+    // asks once, and only a second Alt+Q quits. Unseen runs quit at once.
+    bool confirmQuit = false;
+    // A typed start keeps the own techs once all four are stored, so that
+    // Tab and Enter skip them; a saved fleet's techs change between turns.
+    bool lockOwnTechs = true;
 };
 
 // How the player left the editor.
@@ -48,8 +55,9 @@ void showStoredValues(const Program& program, Display& display);
 std::string cellText(std::string_view text, int width);
 
 // Runs the loop on the drawn main screen, the cursor in field 1, until Esc or
-// Alt+Q; text typed and not stored is dropped then. The end of scripted input
-// throws InputEnded out of here.
+// Alt+Q. Esc and Alt+S first store a text typed and not stored, as Enter
+// would; Alt+Q drops it. The end of scripted input throws InputEnded out of
+// here.
 EditorExit runEditor(Program& program, Display& display, const EditorHooks& hooks = {});
 
 }  // namespace af

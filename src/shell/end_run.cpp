@@ -12,7 +12,7 @@
 
 namespace af {
 
-void endRun(Display& display) {
+void endRun(Display& display, std::string_view note) {
     display.clearScreen();
     // What the host's `type forecast.txt` would show, without a shell. A
     // forecast.txt that is a FIFO or a device is refused, not waited on.
@@ -30,6 +30,10 @@ void endRun(Display& display) {
         } catch (const FatalError& error) {
             display.writeLine(std::string(error.what()) + " - forecast.txt");
         }
+    }
+    if (!note.empty()) {
+        if (display.cursor().column != 1) display.writeLine("");
+        display.writeLine(note);
     }
     display.consumeKey();
 }

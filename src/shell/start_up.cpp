@@ -26,13 +26,22 @@ int stopFatally(Display& display, const std::string& message) {
 
 }  // namespace
 
-EditorExit runFleetEditor(Program& program, Display& display) {
+EditorExit runFleetEditor(Program& program, Display& display, bool seen) {
     drawMainScreen(display);
     // Empty at an ordinary start; a fleet read with --edit shows here.
     showStoredValues(program, display);
     EditorHooks hooks;
     hooks.saveFleet = saveFleetFile;
+    hooks.confirmQuit = seen;
+    // An interactive run names a fleet file only after --edit.
+    hooks.lockOwnTechs = program.fleetFileName.empty();
     return runEditor(program, display, hooks);
+}
+
+InteractiveStage fleetEditorStage(bool seen) {
+    return [seen](Program& program, Display& display) {
+        return runFleetEditor(program, display, seen);
+    };
 }
 
 RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
@@ -72,15 +81,15 @@ RunOutcome startUp(Program& program, Display& display, const CommandLine& words,
     }
     runDesignDialogue(program, display);
     const AntiShipFileOutcome result = writeAntiShipFile(program, display);
-    if (result.file != ResultFile::notWritten) {
+    if (result.file == ResultFile::written) {
         endRun(display);
         return {};
     }
-    // The player gave up saving: the run is over as usual, but its result is
-    // lost, which a script must not take for success; nor is closing the
-    // window at forecast.txt.
+    // The player gave up saving, or an own tech was never entered: the run
+    // is over as usual, but it has no result, which a script must not take
+    // for success; nor is closing the window at forecast.txt.
     try {
-        endRun(display);
+        endRun(display, result.file == ResultFile::notWanted ? result.failure : std::string());
     } catch (const RunEnded&) {
         // The window was closed instead of a key pressed: the same end.
     }

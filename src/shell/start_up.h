@@ -19,8 +19,12 @@ namespace af {
 using InteractiveStage = std::function<EditorExit(Program&, Display&)>;
 
 // The real interactive stage: the main screen with the values already stored
-// in their cells, then the editor with Alt+S saving the fleet file.
-EditorExit runFleetEditor(Program& program, Display& display);
+// in their cells, then the editor with Alt+S saving the fleet file. `seen`:
+// a person sees the screen, so Alt+Q asks before an unsaved fleet is lost.
+EditorExit runFleetEditor(Program& program, Display& display, bool seen);
+// runFleetEditor as the interactive stage of a run whose screen is `seen`,
+// or not.
+InteractiveStage fleetEditorStage(bool seen);
 
 // How a run that went through endRun came out.
 struct RunOutcome {

@@ -5,9 +5,11 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/script_display.h"
+#include "../support/scripted_screen.h"
 #include "../support/temp_folder.h"
 #include "base/run_end.h"
 
@@ -73,6 +75,85 @@ TEST_F(Dialogue, PromptsStandInTheirPlaces) {
     EXPECT_EQ(display.count(4, 1, "Ver_at="), 1);
     EXPECT_EQ(display.count(5, 1, "M="), 1);
     EXPECT_EQ(display.count("? "), 0);
+}
+
+// Ship 1 left at Ver_at; at ship 2's first prompt the screen names the
+// enemy, and nothing of ship 1's answers stands on the prompt rows.
+TEST_F(Dialogue, EachShipsPromptsStartClean) {
+    program.enemies.row(1) = ship("Raider", raider);
+    program.enemies.row(2) = ship("Guard", guard);
+    test::ScriptedScreen screen;
+    screen.script({"5\r90\r-1\r"});
+    EXPECT_THROW(runDesignDialogue(program, screen.display), InputEnded);
+    const ScreenModel& now = screen.screen();
+    EXPECT_EQ(test::cellText(now, 1, 30, 15), "Ship #2 - Guard");
+    EXPECT_EQ(test::cellText(now, 2, 1, 10), "Speed=    ");
+    for (int row = 3; row <= 5; ++row)
+        EXPECT_EQ(test::cellText(now, row, 1, 10), std::string(10, ' ')) << "row " << row;
+}
+
+// One verdict screen of each kind, as the screen model holds it when the
+// dialogue next reads a key: today's texts in their places, and on rows 8
+// to 18 what was built.
+TEST_F(Dialogue, VerdictScreensSayWhatWasBuilt) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        std::vector<std::pair<int, std::string>> rows;  // text from column 1
+        int messageRow, messageColumn;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Unable",
+         "5\r90\r80\r100\r",
+         {{7, "Ship mass= 162.7701"},
+          {8, "Enemy #1 Raider: D 20  A 2  W 15  S 30  C 0"},
+          {9, "Masses: Drive 9, Weapon 25.68, Shield 128.09"},
+          {10, "Speed: 5 asked, 5.52 reached"},
+          {15, "Free mass: -62.78"},
+          {16, "Least M=162.78; within M=100, the other answers as typed:"},
+          {17, "  not reachable at any speed, Ver_def up to 58.44 %, no Ver_at fits"}},
+         19,
+         15,
+         "Unable to create this ship - change mass, speed or ver"},
+        {"Spare, the speed short",
+         "60\r90\r80\r1000\r",
+         {{7, "Ship mass= 397.2374"},
+          {10, "Speed: 60 asked, 50.09 reached"},
+          {11, "  the drive stopped at the drive-mass limit of 50 %"},
+          {16, "Free mass: 602.76"}},
+         19,
+         1,
+         "OK!, but if you want, you can add some modules"},
+        {"OK",
+         "5\r90\r80\r164\r",
+         {{7, "Ship mass= 162.7701"}, {15, "Free mass: 1.22"}},
+         19,
+         35,
+         "OK!"},
+    };
+    for (const Case& c : cases) {
+        Program fleet;
+        fleet.own = program.own;
+        fleet.enemies.row(1) = ship("Raider", raider);
+        test::ScriptedScreen screen;
+        screen.script({c.keys});
+        try {
+            runDesignDialogue(fleet, screen.display);
+        } catch (const InputEnded&) {
+            // The next prompt, or "Do you want", was waiting for a key.
+        }
+        const ScreenModel& now = screen.screen();
+        for (const auto& [row, text] : c.rows) {
+            EXPECT_EQ(test::cellText(now, row, 1, static_cast<int>(text.size())), text)
+                << c.name << ", row " << row;
+        }
+        const std::string message = c.message;
+        EXPECT_EQ(
+            test::cellText(now, c.messageRow, c.messageColumn, static_cast<int>(message.size())),
+            message)
+            << c.name;
+    }
 }
 
 TEST_F(Dialogue, MinusOneAtAnyPromptLeavesTheShipUntouched) {

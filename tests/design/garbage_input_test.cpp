@@ -71,7 +71,8 @@ TEST(GarbageInput, FleetFilesAndRequestsOfRandomBytesAreDesignedWithoutFault) {
                             0,
                             static_cast<float>(result.Attack),
                             request.Ver_def,
-                            request.Ver_at};
+                            request.Ver_at,
+                            verdictName(result.verdict)};
             ++designed;
         }
         // Every designed row makes a 13-line record.

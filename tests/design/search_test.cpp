@@ -150,49 +150,71 @@ TEST(DesignSearch, WhereTheDriveStops) {
         DesignSettings settings;
         DesignRequest request;
         float Drive;
+        DriveStop stop;
     };
+    const Example2 y;
     const Case cases[] = {
-        {"Speed 0 takes one unit", x.enemy, x.own, settings(false), {0, 90, 60, 60}, 1},
-        {"driveMassLimit 0 takes one unit", x.enemy, x.own, settings(false, 0), x.request, 1},
+        {"Speed 0 takes one unit",
+         x.enemy,
+         x.own,
+         settings(false),
+         {0, 90, 60, 60},
+         1,
+         DriveStop::speed},
+        {"driveMassLimit 0 takes one unit", x.enemy, x.own, settings(false, 0), x.request, 1,
+         DriveStop::driveMassLimit},
         {"the first step at the speed stops",
          x.enemy,
          x.own,
          settings(false),
          {speedOfFour, 90, 60, 60},
-         4},
+         4,
+         DriveStop::speed},
         {"just above that speed one more",
          x.enemy,
          x.own,
          settings(false),
          {std::nextafter(speedOfFour, 10.0), 90, 60, 60},
-         5},
+         5,
+         DriveStop::speed},
         {"drive only: the limit stops the first unit",
          harmless,
          x.own,
          settings(false),
          {1000, 90, 60, 60},
-         1},
+         1,
+         DriveStop::driveMassLimit},
         {"a drive share equal to the limit stops",
          harmless,
          x.own,
          settings(false, 100),
          {1000, 90, 60, 60},
-         1},
+         1,
+         DriveStop::driveMassLimit},
         {"a gain equal to minSpeedGain stops",
          harmless,
          slow,
          settings(true, 200, 1.25f),
          {1000, 90, 60, 60},
-         1},
+         1,
+         DriveStop::clever},
         {"a gain just above it goes on",
          harmless,
          slow,
          settings(true, 200, std::nextafter(1.25f, 0.0f)),
          {1000, 90, 60, 60},
-         2},
+         2,
+         DriveStop::clever},
+        {"the limit stops short of the speed", y.enemy, y.own, settings(false), y.request, 874,
+         DriveStop::driveMassLimit},
+        {"clever stops short of the speed", y.enemy, y.own, settings(true), y.request, 44,
+         DriveStop::clever},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(designAntiShip(c.enemy, c.own, c.settings, c.request).Drive, c.Drive) << c.name;
+    for (const Case& c : cases) {
+        const DesignResult result = designAntiShip(c.enemy, c.own, c.settings, c.request);
+        EXPECT_EQ(result.Drive, c.Drive) << c.name;
+        EXPECT_EQ(result.stop, c.stop) << c.name;
+    }
 
     const DesignResult driveOnly =
         designAntiShip(harmless, x.own, settings(false), {1000, 90, 60, 60});

@@ -23,11 +23,12 @@ alt_q='\x1bq'
 esc='\x1b'
 answers='5\r90\r80\r100\r5\r90\r80\r164\r5\r90\r80\r37\rN\r'
 
-# Opened (the name in another case), a look (Up does nothing on ship 1, so
-# its pass only draws the heading), saved, designed.
+# Opened (the name in another case), a look (the own techs stay open to
+# change, so four Tabs take the cursor to the name as the lock does a typed
+# start), saved, designed.
 mkdir opened
 cd opened
-run_keys "$up$f12${alt_s}SAVED\r$esc${answers}RESULT\r\r" out --edit ../EXAMPLE.FLT
+run_keys "\t\t\t\t$f12${alt_s}SAVED\r$esc${answers}RESULT\r\r" out --edit ../EXAMPLE.FLT
 cd "$work"
 expect_status 0 opened/out
 cmp opened/SAVED.flt example.flt || fail "Alt+S after --edit changed the fleet file"

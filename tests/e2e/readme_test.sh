@@ -1,22 +1,25 @@
 #!/usr/bin/env bash
 # The README's commands run as printed, as a user pastes them one after
-# another into a fresh bash: every block fenced as "```bash" but the first
-# (the build and test commands, which the build under test stands for), in
-# order, in one shell started with nothing defined. The program under test
-# is where scripts/run leaves it in a copy of the project's folder, where
-# the blocks before the examples run (they put it on the PATH); the examples
-# run in an empty folder. No desktop is offered, so an example that forgets
-# ANTIFLEET_DISPLAY=none would still find its keys in the pipe.
+# another into a fresh bash: the blocks fenced as "```bash" of its "Use it"
+# part, in order, in one shell started with nothing defined, after its first
+# block (the build and test commands, which the build under test stands
+# for). The program under test is where scripts/run leaves it in a copy of
+# the project's folder, where the blocks before the examples run (they put
+# it on the PATH); the examples run in an empty folder. No desktop is
+# offered, so an example that forgets ANTIFLEET_DISPLAY=none would still
+# find its keys in the pipe.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 readme=$(cd "$fixtures/../../.." && pwd)/README.md
 
 mkdir blocks
 awk -v dir=blocks '
+    /^## / { part = $0; examples = 0 }
     /^### Examples$/ { examples = 1 }
     /^```bash$/ {
         n++
-        file = sprintf("%s/%02d-%s.sh", dir, n, examples ? "examples" : "project")
+        kind = n == 1 ? "first" : part != "## Use it" ? "elsewhere" : examples ? "examples" : "project"
+        file = sprintf("%s/%02d-%s.sh", dir, n, kind)
         inside = 1
         next
     }
@@ -24,17 +27,19 @@ awk -v dir=blocks '
     inside { print > file }
 ' "$readme"
 shopt -s nullglob
-blocks=(blocks/*.sh)
-[ ${#blocks[@]} -ge 3 ] || fail "the README has ${#blocks[@]} bash blocks"
-grep -q '^scripts/run ' "${blocks[0]}" || fail "the README's first block is not its build command"
+first=(blocks/*-first.sh)
+[ ${#first[@]} -eq 1 ] && grep -q '^scripts/run ' "${first[0]}" ||
+    fail "the README's first bash block is not its build command"
+blocks=(blocks/*-project.sh blocks/*-examples.sh)
 examples=(blocks/*-examples.sh)
 [ ${#examples[@]} -gt 0 ] || fail "no example in the README"
+[ ${#blocks[@]} -gt ${#examples[@]} ] || fail "the README does not put the program on the PATH"
 
 mkdir -p project/build/release home run
 ln -s "$bin" project/build/release/antifleet
 {
     echo "set -euo pipefail"
-    for block in "${blocks[@]:1}"; do
+    for block in "${blocks[@]}"; do
         case $block in
             *-project.sh) echo "cd '$work/project'" ;;
             *) echo "cd '$work/run'" ;;

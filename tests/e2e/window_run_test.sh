@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A whole interactive run of the program in its SDL2 window on a private X
-# server: the lamp turning green with Alt+I, the fleet typed with real key
-# events, the design dialogue answered, and the anti-ship file byte for byte;
-# on the way an X error about a window that is gone, which the run outlives,
-# and after it a run that the display's end ends.
+# server: the lamp turning green with Alt+I, the caret where typing goes, the
+# fleet typed with real key events, the design dialogue answered, and the
+# anti-ship file byte for byte; on the way an X error about a window that is
+# gone, which the run outlives, and after it a run that the display's end
+# ends.
 #   window_run_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,14 +21,21 @@ xvfb_start 1600x1200x24
 program=$!
 window=$(window_of "$program") || fail "no window"
 
-lamp_is() {  # RRGGBB: the lamp's centre (65, 180) at scale 2
+pixel_is() {  # WHAT X Y RRGGBB, at scale 2
     local i
     for i in $(seq 50); do
         window_shot "$window" "$work/shot.png" || fail "no picture of the window"
-        [ "$(pixel "$work/shot.png" 130 360)" = "$1" ] && return 0
+        [ "$(pixel "$work/shot.png" "$2" "$3")" = "$4" ] && return 0
         sleep 0.1
     done
-    fail "the lamp is $(pixel "$work/shot.png" 130 360), not $1"
+    fail "$1 is $(pixel "$work/shot.png" "$2" "$3"), not $4"
+}
+lamp_is() {  # RRGGBB: the lamp's centre (65, 180)
+    pixel_is "the lamp" 130 360 "$1"
+}
+# The caret: the two bottom pixel rows of the cell at ROW, COLUMN, white.
+caret_at() {  # ROW COLUMN
+    pixel_is "the caret's place at row $1, column $2" $((($2 - 1) * 16 + 4)) $(($1 * 32 - 3)) FFFFFF
 }
 # Real key events go to the focused window (events sent to a window are
 # marked as synthetic and SDL does not take them).
@@ -45,7 +53,13 @@ lamp_is 00AA00
 keys alt+i
 lamp_is AA0000
 
-for tech in 5 6 4 3; do type_text "$tech"; keys Return; done
+# In own D's cell (row 8, column 6), after the typed text; the screen's own
+# picture has black there.
+caret_at 8 6
+type_text 5
+caret_at 8 7
+keys Return
+for tech in 6 4 3; do type_text "$tech"; keys Return; done
 type_text Raider; keys Down; type_text Guard; keys Return
 for column in '20 10' '2 1' '15 8' '30 12' '0 0' '3 1' '4 3' '5 3' '3 3' '2.5 3'; do
     set -- $column

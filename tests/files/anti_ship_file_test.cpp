@@ -66,6 +66,24 @@ TEST_F(AntiShipFileInFolder, CommandLineFailureIsFatalAndLeavesNothing) {
     EXPECT_EQ(entries(), 0u);
 }
 
+// The counter-fleet stands on the screen when the result is named, in both
+// modes, and the name is asked below it.
+TEST_F(AntiShipFileInFolder, TheCounterFleetIsShownWhereTheResultIsNamed) {
+    for (const char* commandLine : {"", "FLEET.FLT RESULT"}) {
+        program_.commandLine = commandLine;
+        program_.resultName = "RESULT";
+        test::ScriptDisplay display;
+        display.type("name\r");
+        EXPECT_EQ(write(display), 0) << commandLine;
+        EXPECT_EQ(display.count(1, 1, "The counter-fleet:"), 1) << commandLine;
+        EXPECT_EQ(display.startingWith(" 3  Raider").size(), 1u) << commandLine;
+        EXPECT_EQ(display.startingWith("Total mass (count x mass): ").size(), 1u) << commandLine;
+        if (*commandLine == 0) {
+            EXPECT_EQ(display.count(6, 1, "Save file as "), 1);
+        }
+    }
+}
+
 TEST_F(AntiShipFileInFolder, AnOwnTechNotEnteredWritesNothing) {
     program_.own.C = notEntered;
     for (const char* commandLine : {"", "FLEET.FLT RESULT"}) {

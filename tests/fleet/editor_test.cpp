@@ -116,7 +116,9 @@ TEST(Editor, StoresNumbers) {
          own(1),
          0.99f},
         {"Up and Down do nothing in own techs", {"5", down, up, enter}, own(1), 5},
-        {"Esc drops the text", {"5"}, own(1), -1},
+        {"Esc stores the text first", {"5"}, own(1), 5},
+        {"a comma is the decimal point", {"2,5", enter}, own(1), 2.5f},
+        {"a comma after a point is a second point", {"1.2,5", enter}, own(1), 1.2f},
         {"the lock keeps own D", {ownTechs(), Step::repeat(tab, 11), "7", enter}, own(1), 1},
         {"the last own tech in field 2",
          {"1\r", tab, "3\r4\r", Step::repeat(tab, 12), "2", enter},
@@ -134,7 +136,10 @@ TEST(Editor, StoresNumbers) {
          {toField(6), "5", enter, Step::repeat(tab, 14), down, "6", enter},
          ship(1, 1),
          5},
-        {"Down on ship 19 does not store", {toField(6), downTo(19), "9", down}, ship(19, 1), -1},
+        {"Down on ship 19 does not store",
+         {toField(6), downTo(19), "9", down, tab},
+         ship(19, 1),
+         -1},
         {"Enter on ship 19 does", {toField(6), downTo(19), "9", down, enter}, ship(19, 1), 9},
         {"Up drops the text", {toField(6), "1", down, "77", up, enter}, ship(2, 1), -1},
         {"after Up the text goes to the upper ship",
@@ -321,7 +326,8 @@ TEST(Editor, TypedTextOnTheScreen) {
          8,
          28,
          "4?"},
-        {"a shorter value over a longer one", {"123", Step::repeat(tab, 15), "9"}, 8, 6, "923"},
+        {"a shorter value clears a longer one", {"123", Step::repeat(tab, 15), "9"}, 8, 6, "9  ?"},
+        {"a comma shows as the point", {"2,5"}, 8, 6, "2.5?"},
         {"Backspace writes a space", {"12", bs}, 8, 6, "1 "},
         {"Backspace then typing", {"12", bs, "3"}, 8, 6, "13"},
         {"a fifth digit is not shown", {toField(6), "12345"}, 8, 28, "1234?"},
@@ -428,6 +434,24 @@ TEST(Editor, StoredValuesLookTyped) {
     }
 }
 
+// A fleet read before the editor fills every cell: typing over one shows only
+// the new text, which is what is stored.
+TEST(Editor, TypingOverAStoredValueClearsItsCell) {
+    test::ScriptedScreen screen;
+    Program program;
+    program.own = TechLevels{1234, 2, 3, 4};
+    program.enemies.row(1).name = "Raider";
+    showStoredValues(program, screen.display);
+    EditorHooks hooks;
+    hooks.lockOwnTechs = false;
+    screen.script({"5", enter, Step::repeat(tab, 3), "Ab", enter, Key::esc});
+    runEditor(program, screen.display, hooks);
+    EXPECT_EQ(test::cellText(screen.screen(), 8, 6, 4), "5   ");
+    EXPECT_EQ(program.own.D, 5);
+    EXPECT_EQ(test::cellText(screen.screen(), 8, 19, 8), "Ab    ??");
+    EXPECT_EQ(program.enemies.row(1).name, "Ab");
+}
+
 TEST(Editor, TheTypingCursorStandsInTheCellAfterItsText) {
     struct Case {
         const char* name;
@@ -490,10 +514,11 @@ TEST(Editor, AltSSavesAndBlanksThePromptLine) {
         ownDWhenSaved = program.own.D;
         display.moveCursor(28, 30);
         display.writeText(std::string(40, 'x'));
+        return true;
     };
     EditorRun run({"5", Key::altS, enter}, hooks);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(ownDWhenSaved, -1) << "typed but not stored: not in the file";
+    EXPECT_EQ(ownDWhenSaved, 5) << "typed and not stored: stored first, as Enter would";
     EXPECT_EQ(run.program.own.D, 5) << "and still stored afterwards";
     EXPECT_EQ(test::cellText(run.now(), 28, 30, 40), "xxxx" + std::string(35, ' ') + "x");
 }
@@ -505,6 +530,60 @@ TEST(Editor, AltQLeavesForTheEndWithoutStoring) {
     EXPECT_EQ(runEditor(program, screen.display), EditorExit::quit);
     EXPECT_EQ(program.own.D, -1);
     EXPECT_FALSE(screen.keys.empty()) << "keys after Alt+Q are left for the end";
+}
+
+// Where a person sees the screen, Alt+Q with a fleet stored since the last
+// save asks once; the script's last key is the Alt+Q whose effect is checked.
+TEST(Editor, AltQAsksOnceBeforeAnUnsavedFleetIsLost) {
+    struct Case {
+        const char* name;
+        bool seen;
+        std::vector<Step> steps;
+        bool saveWorks;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"unseen: at once", false, {"5", enter, Key::altQ}, true, true},
+        {"nothing stored", true, {"5", Key::altQ}, true, true},
+        {"stored: asks", true, {"5", enter, Key::altQ}, true, false},
+        {"a second Alt+Q quits", true, {"5", enter, Key::altQ, Key::altQ}, true, true},
+        {"saved since", true, {"5", enter, Key::altS, Key::altQ}, true, true},
+        {"the save failed", true, {"5", enter, Key::altS, Key::altQ}, false, false},
+        {"Alt+S stores what it saves", true, {"5", Key::altS, Key::altQ}, true, true},
+        {"stored after the save", true, {"5", Key::altS, "6", enter, Key::altQ}, true, false},
+        {"another key between asks again",
+         true,
+         {"5", enter, Key::altQ, "1", Key::altQ},
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedScreen screen;
+        Program program;
+        screen.script(c.steps);
+        EditorHooks hooks;
+        hooks.confirmQuit = c.seen;
+        hooks.saveFleet = [&c](Program&, Display&) { return c.saveWorks; };
+        bool quit = false;
+        try {
+            quit = runEditor(program, screen.display, hooks) == EditorExit::quit;
+        } catch (const InputEnded&) {
+        }
+        EXPECT_EQ(quit, c.quits) << c.name;
+        if (!c.quits) {
+            EXPECT_EQ(test::cellText(screen.screen(), 29, 34, 37),
+                      "Fleet not saved - Alt+Q again to quit")
+                << c.name;
+        }
+    }
+}
+
+TEST(Editor, WithoutTheLockTheOwnTechsStayEditable) {
+    EditorHooks hooks;
+    hooks.lockOwnTechs = false;
+    // Tab from field 15 comes back to own D, which takes a new value.
+    EditorRun run({ownTechs(), Step::repeat(tab, 11), "7", enter}, hooks);
+    EXPECT_EQ(run.program.own.D, 7);
 }
 
 TEST(Editor, EndOfInputEndsTheEditor) {

@@ -109,13 +109,13 @@ TEST_F(StartUp, EditReadsTheFleetFileThenTheEditorRuns) {
     EXPECT_EQ(readWholeFile("result.anf"), readWholeFile((fixtures / "example.anf").string()));
 }
 
-TEST_F(StartUp, EditShowsTheFleetAndTheLockTakesTheCursorToTheName) {
+TEST_F(StartUp, EditShowsTheFleetAndLeavesTheOwnTechsEditable) {
     test::ScriptedScreen screen;
     // Up does nothing on ship 1: one pass, then Alt+Q.
     screen.script({Key::up, Key::altQ});
-    EXPECT_EQ(
-        runProgram(program, screen.display, splitCommandLine("--edit example.flt"), runFleetEditor),
-        0);
+    EXPECT_EQ(runProgram(program, screen.display, splitCommandLine("--edit example.flt"),
+                         fleetEditorStage(false)),
+              0);
     ASSERT_TRUE(screen.atLastKey);
     const ScreenModel& editor = *screen.atLastKey;
     EXPECT_EQ(test::cellText(editor, 8, 6, 1), "5");
@@ -126,10 +126,11 @@ TEST_F(StartUp, EditShowsTheFleetAndTheLockTakesTheCursorToTheName) {
     EXPECT_EQ(test::cellText(editor, 10, 19, 5), "?????") << "row 3 stays empty";
     const std::string name = cp866("Имя");
     for (std::size_t i = 0; i < name.size(); ++i) {
-        const TextCell red{static_cast<std::uint8_t>(name[i]), 4};
-        EXPECT_EQ(cellAt(editor, 7, 21 + static_cast<int>(i)), red) << "Имя, character " << i;
+        const TextCell white{static_cast<std::uint8_t>(name[i]), 15};
+        EXPECT_EQ(cellAt(editor, 7, 21 + static_cast<int>(i)), white) << "Имя, character " << i;
     }
-    EXPECT_EQ(cellAt(editor, 8, 5), (TextCell{'D', 11})) << "own D is not the current field";
+    // A saved fleet's techs change between turns: no lock takes them away.
+    EXPECT_EQ(cellAt(editor, 8, 5), (TextCell{'D', 4})) << "own D is the current field";
 }
 
 // The words of a command line given as the program's arguments (UTF-8).
@@ -146,8 +147,9 @@ TEST_F(StartUp, EditOfALongFleetTakesTheKeyAfterItsMessage) {
     put("big.flt", big);
     test::ScriptedScreen screen;
     screen.script({"x", Key::altQ});
-    EXPECT_EQ(
-        runProgram(program, screen.display, splitCommandLine("--edit big.flt"), runFleetEditor), 0);
+    EXPECT_EQ(runProgram(program, screen.display, splitCommandLine("--edit big.flt"),
+                         fleetEditorStage(false)),
+              0);
     ASSERT_TRUE(screen.atLastKey);
     EXPECT_EQ(test::cellText(*screen.atLastKey, 8, 19, 6), "Raider") << "nothing typed over it";
     EXPECT_EQ(program.enemies.row(1).name, "Raider");

@@ -42,6 +42,8 @@ public:
     // returns true and shows it with the present that follows, which then
     // comes even when no cell changed.
     virtual bool showTypingCursor(std::optional<CellPosition>) { return false; }
+    // Display::closeAsAltQ, for a presenter with a window to close.
+    virtual void closeAsAltQ(bool) {}
 };
 
 // A presenter that could be opened, or why none could.
@@ -93,6 +95,7 @@ public:
     bool graphics() const override { return true; }
 
     void showTypingCursor(std::optional<CellPosition> at) override { typing_ = at; }
+    void closeAsAltQ(bool hold) override { presenter_->closeAsAltQ(hold); }
 
     const ScreenModel& screen() const { return screen_; }
 

@@ -62,6 +62,7 @@ public:
             case WindowRead::key:
                 return {KeyReadStatus::key, Key{character, static_cast<Scan>(scan)}};
             case WindowRead::closed:
+                if (closeAsKey) return {KeyReadStatus::key, Key::altQ};
                 throw RunEnded{0};
             case WindowRead::ended:
                 break;
@@ -69,14 +70,25 @@ public:
         return {KeyReadStatus::ended, {}};
     }
 
+    // The caret is the window's own, drawn over the picture at the next
+    // present.
+    bool showTypingCursor(std::optional<CellPosition> at) override {
+        caret(window, at ? at->row : 0, at ? at->column : 0);
+        return true;
+    }
+
+    void closeAsAltQ(bool hold) override { closeAsKey = hold; }
+
     // The screen is the program's: messages go to standard error.
     void notify(std::string_view message) override {
         std::fprintf(stderr, "antifleet: %.*s\n", static_cast<int>(message.size()), message.data());
     }
 
     AntifleetWindow* window = nullptr;
+    bool closeAsKey = false;
     decltype(&antifleet_window_update) update = nullptr;
     decltype(&antifleet_window_show) show = nullptr;
+    decltype(&antifleet_window_caret) caret = nullptr;
     decltype(&antifleet_window_read_key) readWindowKey = nullptr;
     decltype(&antifleet_window_close) close = nullptr;
 };
@@ -151,10 +163,11 @@ PresenterOpening openWindow(const std::vector<fs::path>& candidates) {
     auto w = std::make_unique<WindowPresenter>();
     w->update = exported<decltype(w->update)>(handle, "antifleet_window_update");
     w->show = exported<decltype(w->show)>(handle, "antifleet_window_show");
+    w->caret = exported<decltype(w->caret)>(handle, "antifleet_window_caret");
     w->readWindowKey = exported<decltype(w->readWindowKey)>(handle, "antifleet_window_read_key");
     w->close = exported<decltype(w->close)>(handle, "antifleet_window_close");
-    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->readWindowKey ||
-        !w->close) {
+    if (!moduleInterface || !moduleOpen || !w->update || !w->show || !w->caret ||
+        !w->readWindowKey || !w->close) {
         opening.problem = dlProblem(module, "use");
     } else if (moduleInterface() != windowModuleInterface) {
         opening.problem = module.string() + " belongs to another build of the program";

@@ -12,7 +12,7 @@ namespace af {
 inline constexpr char windowModuleFile[] = "antifleet_window.so";
 // Raised whenever the exports change, so that a module of another build is
 // refused instead of called.
-inline constexpr int windowModuleInterface = 3;
+inline constexpr int windowModuleInterface = 4;
 
 // What antifleet_window_read_key returns.
 enum class WindowRead : int {
@@ -47,6 +47,9 @@ void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels
                              int width, int height) noexcept;
 // Shows the picture as it now stands.
 void antifleet_window_show(AntifleetWindow* window) noexcept;
+// The typing caret at text cell `row`, `column` (1-based), drawn over the
+// picture from the next show on; row 0 takes it away.
+void antifleet_window_caret(AntifleetWindow* window, int row, int column) noexcept;
 // Waits at most timeout_ms (-1: without end) for the next key; an af::WindowRead.
 int antifleet_window_read_key(AntifleetWindow* window, int timeout_ms, std::uint8_t* character,
                               std::uint8_t* scan) noexcept;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/screen/screen_model.h"
@@ -46,10 +47,14 @@ void drawRow(const std::uint8_t* line, const std::vector<int>& sourceColumns,
     }
 }
 
-}  // namespace
+// The target's pixels that show the source part (in screen pixels), cut to
+// the target; none when no pixel does.
+struct TargetPart {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
 
-PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, const PixelRect& place,
-                      PixelTarget& target) {
+std::optional<TargetPart> targetPart(const PixelRect& source, const PixelRect& place,
+                                     const PixelTarget& target) {
     const int x0 = std::max(source.x, 0);
     const int y0 = std::max(source.y, 0);
     const int x1 = static_cast<int>(
@@ -58,16 +63,71 @@ PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, cons
         std::clamp<long long>(static_cast<long long>(source.y) + source.height, 0, screenHeight));
     if (x0 >= x1 || y0 >= y1 || place.width <= 0 || place.height <= 0 || !target.pixels ||
         target.bytesPerPixel < 1 || target.bytesPerPixel > 4)
-        return {};
-    // The target's pixels showing the source part, cut to the target.
+        return std::nullopt;
     const auto cut = [](long long value, int size) {
         return static_cast<int>(std::clamp<long long>(value, 0, size));
     };
-    const int left = cut(place.x + firstTargetOf(x0, place.width, screenWidth), target.width);
-    const int right = cut(place.x + firstTargetOf(x1, place.width, screenWidth), target.width);
-    const int top = cut(place.y + firstTargetOf(y0, place.height, screenHeight), target.height);
-    const int bottom = cut(place.y + firstTargetOf(y1, place.height, screenHeight), target.height);
-    if (left >= right || top >= bottom) return {};
+    TargetPart part;
+    part.left = cut(place.x + firstTargetOf(x0, place.width, screenWidth), target.width);
+    part.right = cut(place.x + firstTargetOf(x1, place.width, screenWidth), target.width);
+    part.top = cut(place.y + firstTargetOf(y0, place.height, screenHeight), target.height);
+    part.bottom = cut(place.y + firstTargetOf(y1, place.height, screenHeight), target.height);
+    if (part.left >= part.right || part.top >= part.bottom) return std::nullopt;
+    return part;
+}
+
+template <int Bytes>
+void fillRow(std::uint32_t value, int count, std::uint8_t* out) {
+    for (int i = 0; i < count; ++i) {
+        store<Bytes>(out, value);
+        out += Bytes;
+    }
+}
+
+}  // namespace
+
+PixelRect fillPart(std::uint8_t colour, const PixelRect& source, const PixelRect& place,
+                   PixelTarget& target) {
+    const std::optional<TargetPart> part = targetPart(source, place, target);
+    if (!part) return {};
+    const std::uint32_t value = target.colours[colour & 0x0F];
+    const int count = part->right - part->left;
+    for (int y = part->top; y < part->bottom; ++y) {
+        std::uint8_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch +
+                            static_cast<std::ptrdiff_t>(part->left) * target.bytesPerPixel;
+        switch (target.bytesPerPixel) {
+            case 1:
+                fillRow<1>(value, count, out);
+                break;
+            case 2:
+                fillRow<2>(value, count, out);
+                break;
+            case 3:
+                fillRow<3>(value, count, out);
+                break;
+            case 4:
+                fillRow<4>(value, count, out);
+                break;
+        }
+    }
+    return {part->left, part->top, count, part->bottom - part->top};
+}
+
+PixelRect caretRect(int row, int column) {
+    constexpr int cellWidth = screenWidth / screenColumns;
+    constexpr int cellHeight = screenHeight / screenRows;
+    constexpr int caretHeight = 2;
+    return {(column - 1) * cellWidth, row * cellHeight - caretHeight, cellWidth, caretHeight};
+}
+
+PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, const PixelRect& place,
+                      PixelTarget& target) {
+    const std::optional<TargetPart> part = targetPart(source, place, target);
+    if (!part) return {};
+    const int left = part->left;
+    const int right = part->right;
+    const int top = part->top;
+    const int bottom = part->bottom;
 
     std::vector<int> sourceColumns(static_cast<std::size_t>(right - left));
     for (int x = left; x < right; ++x)

@@ -30,4 +30,14 @@ struct PixelTarget {
 PixelRect drawPicture(const std::uint8_t* picture, const PixelRect& source, const PixelRect& place,
                       PixelTarget& target);
 
+// The same target pixels as drawPicture's for `source`, all in palette
+// colour `colour`: what is drawn over the picture (the typing caret).
+PixelRect fillPart(std::uint8_t colour, const PixelRect& source, const PixelRect& place,
+                   PixelTarget& target);
+
+// Where the typing caret stands on the screen, in screen pixels: the two
+// bottom lines of the text cell at `row`, `column` (1-based), as the PC's
+// text cursor stands.
+PixelRect caretRect(int row, int column);
+
 }  // namespace af

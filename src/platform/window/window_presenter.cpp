@@ -17,6 +17,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,6 +60,8 @@ static_assert(sdlModNum == KMOD_NUM);
 static_assert(sdlModCaps == KMOD_CAPS);
 
 constexpr char windowTitle[] = "Программа расчёта антифлота";
+// Bright white, as typed text is.
+constexpr std::uint8_t caretColour = 15;
 
 struct SdlWindow {
 #if ANTIFLEET_WINDOW_X11
@@ -76,6 +79,9 @@ struct SdlWindow {
     std::vector<PixelRect> changed;
     // The surface lost what it showed (a new size, an expose, a new surface).
     bool redrawAll = true;
+    // Where typing goes, in screen pixels, drawn over the picture: never part
+    // of it, so that neither F12 nor the screen model holds it.
+    std::optional<PixelRect> caret;
     int surfaceWidth = 0;
     int surfaceHeight = 0;
     WindowKeyboard keyboard;
@@ -134,6 +140,11 @@ void show(SdlWindow& w) {
                 rects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
         }
     }
+    if (w.caret) {
+        const PixelRect drawn = fillPart(caretColour, *w.caret, place, target);
+        if (drawn.width > 0 && drawn.height > 0)
+            rects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (w.redrawAll)
         SDL_UpdateWindowSurface(w.window);
@@ -169,6 +180,9 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // One close of the window is one closed read: no SDL_QUIT after it, so
+    // that a close the editor asks about is not taken twice.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 #if ANTIFLEET_WINDOW_X11
     w.savedXErrors = reportXErrors();
     w.xErrorsReported = true;
@@ -224,6 +238,13 @@ void update(SdlWindow& w, const std::uint8_t* pixels, int x, int y, int width, i
                   w.picture.begin() + static_cast<std::ptrdiff_t>(at + x0));
     }
     w.changed.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+// The old caret's place is drawn from the picture again, the new one over it.
+void moveCaret(SdlWindow& w, std::optional<PixelRect> caret) {
+    if (w.caret) w.changed.push_back(*w.caret);
+    w.caret = caret;
+    if (w.caret) w.changed.push_back(*w.caret);
 }
 
 void toggleFullScreen(SdlWindow& w) {
@@ -392,6 +413,19 @@ ANTIFLEET_EXPORT void antifleet_window_show(AntifleetWindow* window) noexcept {
         af::show(window->sdl);
     } catch (const std::exception&) {
         // Out of memory for the rectangles: shown whole the next time.
+        window->sdl.redrawAll = true;
+    }
+}
+
+ANTIFLEET_EXPORT void antifleet_window_caret(AntifleetWindow* window, int row,
+                                             int column) noexcept {
+    if (!window) return;
+    try {
+        const bool shown =
+            row >= 1 && row <= af::screenRows && column >= 1 && column <= af::screenColumns;
+        af::moveCaret(window->sdl,
+                      shown ? std::optional(af::caretRect(row, column)) : std::nullopt);
+    } catch (const std::exception&) {
         window->sdl.redrawAll = true;
     }
 }

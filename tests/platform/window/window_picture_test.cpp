@@ -134,5 +134,41 @@ TEST(WindowPicture, EveryTargetPixelIsItsNearestScreenPixel) {
     }
 }
 
+// The caret is drawn on the very target pixels that show its screen pixels,
+// and on no others.
+TEST(WindowPicture, TheCaretCoversTheBottomOfItsCell) {
+    const PixelRect caret = caretRect(8, 6);
+    EXPECT_EQ(caret.x, 40);
+    EXPECT_EQ(caret.y, 126);
+    EXPECT_EQ(caret.width, 8);
+    EXPECT_EQ(caret.height, 2);
+
+    constexpr int width = 1400;
+    constexpr int height = 1000;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4, 0);
+    PixelTarget target{pixels.data(), width * 4, width, height, 4, {}};
+    for (std::uint32_t i = 0; i < paletteSize; ++i) target.colours[i] = i + 1;
+    const PixelRect place{60, 20, 1280, 960};  // 2x, letterboxed
+    const PixelRect drawn = fillPart(15, caret, place, target);
+    EXPECT_EQ(drawn.x, 60 + 80);
+    EXPECT_EQ(drawn.y, 20 + 252);
+    EXPECT_EQ(drawn.width, 16);
+    EXPECT_EQ(drawn.height, 4);
+    int filled = 0;
+    int white = 0;  // inside the part drawn, in colour 15
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t value =
+                readPixel(&pixels[(static_cast<std::size_t>(y) * width + x) * 4], 4);
+            const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                y < drawn.y + drawn.height;
+            filled += value != 0;
+            white += inside && value == 16;
+        }
+    }
+    EXPECT_EQ(white, 16 * 4);
+    EXPECT_EQ(filled, 16 * 4) << "pixels outside the caret were drawn";
+}
+
 }  // namespace
 }  // namespace af

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Closing the window is Alt+Q: with a fleet typed since the last save it asks
+# once (the editor goes on, and the fleet can still be saved); with the fleet
+# saved it quits at once.
+#   window_close_test.sh BUILD/antifleet
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+# shellcheck source=tests/e2e/xvfb.sh
+source "$here/xvfb.sh"
+build=$(dirname "$bin")
+[ -x "$build/close_window" ] || skip "close_window is not built (no X11 development files)"
+
+program=
+cleanups+=(xvfb_stop '[ -z "$program" ] || kill "$program" 2>/dev/null')
+shown_on_failure+=("cat '$work/err'")
+xvfb_start 1600x1200x24
+
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
+program=$!
+window=$(window_of "$program") || fail "no window"
+xdotool windowfocus --sync "$window"
+keys() { xdotool key --delay 15 "$@"; }
+
+# Own D stored, then the window closed: the editor asks and goes on, so
+# Alt+S still saves.
+keys 5 Return
+"$build/close_window" "$window"
+keys alt+s
+xdotool type --delay 15 SAVED
+keys Return
+for _ in $(seq 100); do
+    [ -s "$work/SAVED.flt" ] && break
+    sleep 0.1
+done
+[ -s "$work/SAVED.flt" ] || fail "the editor did not go on after the first close"
+
+# Saved: the next close quits, and the key after forecast.txt ends the run.
+"$build/close_window" "$window"
+keys Return
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the run did not end after a close with the fleet saved"
+wait "$program" || status=$?
+program=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "window close: ok"
