@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_keys.h"
 #include "platform/screen/screen_model.h"
 #include "platform/screen/vga_palette.h"
 #include "platform/window/window_keys.h"
