@@ -28,7 +28,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int antifleet_run(const char* fleetFile) {
     {
         const std::unique_ptr<af::Display> display = af::makeWebDisplay();
         af::Program program;
-        status = af::runProgram(program, *display, words, af::runFleetEditor, &fatalMessage);
+        status =
+            af::runProgram(program, *display, words, af::fleetEditorStage(true), &fatalMessage);
     }
     af::reportRunEnd(status, fatalMessage);
     return status;

@@ -22,6 +22,7 @@
     firstFrame: 0,       // performance.now() of the first
     keyFrames: [],       // ms from a key event to the program waiting again, its frame shown
     runs: 0,
+    caret: null,         // {row, column} of the caret the page shows, or null
     lastEnd: null,       // {status, message} of the last run
     files: () => listFiles(),
     readFile: (name) => Array.from(Module.FS.readFile(folder + "/" + name)),
@@ -169,6 +170,26 @@
     const cssScale = scale >= 1 ? scale / ratio : Math.min(stage.width / width, stage.height / height);
     canvas.style.width = width * cssScale + "px";
     canvas.style.height = height * cssScale + "px";
+    placeCaret();
+  }
+
+  // The caret under the cell where typing goes, as the window draws it: two
+  // screen pixels high along the cell's foot. Row 0: nothing is typed.
+  const caretBox = document.getElementById("caret");
+  let caretAt = {row: 0, column: 0};
+  function placeCaret() {
+    const {row, column} = caretAt;
+    caretBox.hidden = row === 0;
+    observed.caret = row === 0 ? null : {row, column};
+    if (row === 0) return;
+    const stage = canvas.parentElement.getBoundingClientRect();
+    const shown = canvas.getBoundingClientRect();
+    const scale = shown.width / width;
+    const cellWidth = width / 80, cellHeight = height / 30, caretHeight = 2;
+    caretBox.style.left = shown.left - stage.left + (column - 1) * cellWidth * scale + "px";
+    caretBox.style.top = shown.top - stage.top + (row * cellHeight - caretHeight) * scale + "px";
+    caretBox.style.width = cellWidth * scale + "px";
+    caretBox.style.height = caretHeight * scale + "px";
   }
   new ResizeObserver(layout).observe(canvas.parentElement);
   window.addEventListener("resize", layout);
@@ -312,6 +333,10 @@
   // --- The program's side -----------------------------------------------------
   const page = {
     put,
+    caret(row, column) {
+      caretAt = {row, column};
+      placeCaret();
+    },
     storeChanged: () => storeDirty,
     async syncStore() {
       await storeLoaded;

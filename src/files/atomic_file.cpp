@@ -78,7 +78,7 @@ namespace {
 std::string fileBehind(const std::string& path) {
     std::string name = path;
     for (int links = 0; links < 40; ++links) {
-        struct stat info {};
+        struct stat info = {};
         if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
         std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
         const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
@@ -141,7 +141,7 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
 
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat old {};
+    struct stat old = {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // A write-protected file is refused as the old system refused to open it
     // for writing, though the folder would let it be replaced.

@@ -13,7 +13,7 @@ namespace af {
 namespace {
 
 bool exists(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 

@@ -30,7 +30,7 @@ std::string ReadableFile::openAt(const std::string& path) {
     // a terminal named here from becoming ours.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0) return fileErrorMessage(errno, FileAction::read, path);
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd_, &info) != 0) {
         const int error = errno;
         ::close(fd_);

@@ -6,17 +6,23 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 [ -x /usr/bin/time ] || skip "/usr/bin/time is missing"
-limit_kb=$((32 * 1024))
-# Runs like run and fails when the run's peak memory passes the limit.
+# Runs like run and fails when the run's peak memory passes the limit: 2 MB
+# over the peak of a run on the example fleet, which a file held whole
+# would pass by its size.
+peak_kb() { awk '/Maximum resident set size/ {print $NF}' "$work/time.txt"; }
 run_measured() {
     as_user=(/usr/bin/time -v -o "$work/time.txt")
     run "$@"
     as_user=()
-    local peak_kb
-    peak_kb=$(awk '/Maximum resident set size/ {print $NF}' "$work/time.txt")
-    echo "antifleet ${*:2}: peak $peak_kb kB" >&2
-    [ "$peak_kb" -le "$limit_kb" ] || fail "antifleet ${*:2} took $peak_kb kB, more than $limit_kb"
+    echo "antifleet ${*:2}: peak $(peak_kb) kB" >&2
+    [ "$(peak_kb)" -le "$limit_kb" ] || fail "antifleet ${*:2} took $(peak_kb) kB, more than $limit_kb"
 }
+cp "$fixtures/example.flt" .
+as_user=(/usr/bin/time -v -o "$work/time.txt")
+run out EXAMPLE.FLT RESULT <"$fixtures/example.answers"
+as_user=()
+expect_status 0 out
+limit_kb=$(($(peak_kb) + 2048))
 head_text=$'Your tech\r\n5 6 4 3*\r\nEnemy fleet\r\n'
 # Appends `text` repeated to `bytes` bytes (the last copy cut) to `file`.
 append_repeated() {
@@ -49,9 +55,9 @@ expect_status 0 out
 expect_text out "Only the first 19 ships of the fleet file are used"
 [ "$(grep -c 'Ship #' out)" -eq 19 ] || fail "not 19 ships asked"
 
-# One record of 60 MB: D written after 60 MB of leading zeros is 20.
+# One record of 6 MB: D written after 6 MB of leading zeros is 20.
 printf '%sRaider ' "$head_text" >long.flt
-append_repeated 0 $((60 * 1000 * 1000)) long.flt
+append_repeated 0 $((6 * 1000 * 1000)) long.flt
 printf '20 2 15 30 0 3 4 5 3 2.5*' >>long.flt
 printf '5\n90\n80\n164\n\n' >answers
 run_measured out LONG.FLT RESULT <answers

@@ -18,9 +18,10 @@ debs=(build/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single package: ${debs[*]}"
 deb=${debs[0]}
 
-# Info tags too: the hardening and stripping ones are info.
+# Info tags too (shown with --display-info): the hardening and stripping
+# ones are info.
 status=0
-lintian --info --fail-on error,warning,info "$deb" >lintian.log 2>&1 || status=$?
+lintian --display-info --fail-on error,warning,info "$deb" >lintian.log 2>&1 || status=$?
 grep -v '^running with root privileges' lintian.log >tags.log || true
 [ "$status" -eq 0 ] && [ ! -s tags.log ] || { cat lintian.log >&2; fail "lintian (status $status)"; }
 
@@ -65,6 +66,19 @@ status=0
 printf '\x1b[24~' | ANTIFLEET_DISPLAY=none unpacked/usr/bin/antifleet >screen.log 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the packaged graphics screen ended with status $status: $(cat screen.log)"
 [ -f antifleet-001.png ] || fail "the packaged program's graphics screen took no screenshot: $(cat screen.log)"
+# A copy of the program alone, away from the screen's program, says how to
+# mend it; an installed screen's program would be found instead.
+if compgen -G '/usr/lib/*/antifleet/antifleet-screen' >/dev/null ||
+    compgen -G '/usr/local/lib/*/antifleet/antifleet-screen' >/dev/null; then
+    echo "antifleet-screen is installed here: a copy alone is not checked" >&2
+else
+    mkdir alone
+    cp unpacked/usr/bin/antifleet alone/antifleet
+    status=0
+    ANTIFLEET_DISPLAY=none timeout 10 alone/antifleet </dev/null >alone.log 2>&1 || status=$?
+    [ "$status" -eq 2 ] && grep -q "symbolic link rather than a copy" alone.log ||
+        fail "the program copied alone: status $status, $(cat alone.log)"
+fi
 # A copy of the static program where the screen's program belongs is told,
 # not started again and again.
 mkdir copied

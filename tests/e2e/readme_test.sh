@@ -1,33 +1,60 @@
 #!/usr/bin/env bash
-# The README's examples run as printed: every block fenced as "```sh tested",
-# in order, in one empty folder, with `antifleet` the binary under test. No
-# desktop is offered, so an example that forgets ANTIFLEET_DISPLAY=none
-# would still find its keys in the pipe; each must end with status 0.
+# The README's commands run as printed, as a user pastes them one after
+# another into a fresh bash: the blocks fenced as "```bash" of its "Use it"
+# part, in order, in one shell started with nothing defined, after its first
+# block (the build and test commands, which the build under test stands
+# for). The program under test is where scripts/run leaves it in a copy of
+# the project's folder, where the blocks before the examples run (they put
+# it on the PATH); the examples run in an empty folder. No desktop is
+# offered, so an example that forgets ANTIFLEET_DISPLAY=none would still
+# find its keys in the pipe.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 readme=$(cd "$fixtures/../../.." && pwd)/README.md
 
 mkdir blocks
 awk -v dir=blocks '
-    /^```sh tested$/ { n++; file = sprintf("%s/%02d.sh", dir, n); inside = 1; next }
+    /^## / { part = $0; examples = 0 }
+    /^### Examples$/ { examples = 1 }
+    /^```bash$/ {
+        n++
+        kind = n == 1 ? "first" : part != "## Use it" ? "elsewhere" : examples ? "examples" : "project"
+        file = sprintf("%s/%02d-%s.sh", dir, n, kind)
+        inside = 1
+        next
+    }
     inside && /^```$/ { inside = 0; close(file); next }
     inside { print > file }
 ' "$readme"
 shopt -s nullglob
-blocks=(blocks/*.sh)
-[ ${#blocks[@]} -gt 0 ] || fail "no tested example in the README"
+first=(blocks/*-first.sh)
+[ ${#first[@]} -eq 1 ] && grep -q '^scripts/run ' "${first[0]}" ||
+    fail "the README's first bash block is not its build command"
+blocks=(blocks/*-project.sh blocks/*-examples.sh)
+examples=(blocks/*-examples.sh)
+[ ${#examples[@]} -gt 0 ] || fail "no example in the README"
+[ ${#blocks[@]} -gt ${#examples[@]} ] || fail "the README does not put the program on the PATH"
 
-mkdir run
-cd run
-for block in "${blocks[@]}"; do
-    status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY ANTIFLEET_BINARY="$bin" timeout 20 bash -c '
-        set -euo pipefail
-        antifleet() { "$ANTIFLEET_BINARY" "$@"; }
-        source "$1"' _ "../$block" >"../$block.out" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || {
-        cat "../$block" "../$block.out" >&2
-        fail "README example $(basename "$block") ended with status $status"
-    }
-done
+mkdir -p project/build/release home run
+ln -s "$bin" project/build/release/antifleet
+{
+    echo "set -euo pipefail"
+    for block in "${blocks[@]}"; do
+        case $block in
+            *-project.sh) echo "cd '$work/project'" ;;
+            *) echo "cd '$work/run'" ;;
+        esac
+        cat "$block"
+    done
+    # The examples reached the program through the PATH the README set.
+    echo '[ "$(command -v antifleet)" = "$HOME/.local/bin/antifleet" ]'
+} >session.sh
+
+status=0
+env -i HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TERM=dumb \
+    timeout 60 bash session.sh >session.out 2>&1 || status=$?
+[ "$status" -eq 0 ] || {
+    cat -n session.sh session.out >&2
+    fail "the README's commands ended with status $status"
+}
 echo "readme: ok"

@@ -2,7 +2,9 @@
 # A whole interactive run of the program in its SDL2 window on a private X
 # server: the lamp turning green with Alt+I, the caret where typing goes, the
 # fleet typed with real key events, the design dialogue answered, and the
-# anti-ship file byte for byte.
+# anti-ship file byte for byte; on the way an X error about a window that is
+# gone, which the run outlives, and after it a run that the display's end
+# ends.
 #   window_run_test.sh BUILD/antifleet
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +24,7 @@ window=$(window_of "$program") || fail "no window"
 pixel_is() {  # WHAT X Y RRGGBB, at scale 2
     local i
     for i in $(seq 50); do
-        window_shot "$window" "$work/shot.png"
+        window_shot "$window" "$work/shot.png" || fail "no picture of the window"
         [ "$(pixel "$work/shot.png" "$2" "$3")" = "$4" ] && return 0
         sleep 0.1
     done
@@ -37,9 +39,13 @@ caret_at() {  # ROW COLUMN
 }
 # Real key events go to the focused window (events sent to a window are
 # marked as synthetic and SDL does not take them).
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
 keys() { xdotool key --delay 15 "$@"; }
 type_text() { xdotool type --delay 15 "$1"; }
+
+# A drag source that quits before the window answers it: the X server
+# refuses the answer, and the run goes on with the error told on stderr.
+"$(dirname "$bin")/gone_drag_source" "$window" || fail "gone_drag_source failed"
 
 lamp_is AA0000
 keys alt+i
@@ -71,4 +77,20 @@ wait "$program" || status=$?
 program=
 [ "$status" -eq 0 ] || fail "exit status $status"
 cmp "$work/RESULT.anf" "$here/fixtures/example.anf" || fail "RESULT.anf differs"
+grep -q '^antifleet: X error ignored: BadWindow .* in X_SendEvent, resource ' "$work/err" ||
+    fail "the refused answer to the drag source was not told"
 echo "window run: ok"
+
+# The display going away is no error to carry on from: the run ends with
+# status 1 and says why.
+(cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
+program=$!
+window_of "$program" >/dev/null || fail "no window"
+kill "$xvfb_pid"
+status=0
+timeout 10 tail --pid="$program" -f /dev/null || fail "the run did not end with its display"
+wait "$program" || status=$?
+program=
+[ "$status" -eq 1 ] || fail "exit status $status when the display went away"
+grep -q 'X connection' "$work/err" || fail "the lost display was not told"
+echo "display gone: ok"

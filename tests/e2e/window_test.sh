@@ -77,11 +77,12 @@ expect_picture() {  # WHAT WIDTH HEIGHT X Y SCALE
     done
     fail "$what: $differs pixels differ from the main screen"
 }
-# Everything outside the picture is black.
+# Everything outside the picture is black (the alpha channel that
+# ImageMagick 7's -draw adds would read as white).
 expect_black_border() {  # WHAT X Y SCALE
     local border
     border=$(/usr/bin/convert "$work/shot.png" -fill black \
-        -draw "rectangle $2,$3 $(($2 + 640 * $4 - 1)),$(($3 + 480 * $4 - 1))" -format '%[max]' info:)
+        -draw "rectangle $2,$3 $(($2 + 640 * $4 - 1)),$(($3 + 480 * $4 - 1))" -alpha off -format '%[max]' info:)
     [ "$border" = 0 ] || fail "$1: the border is not black"
 }
 
@@ -99,7 +100,7 @@ expect_black_border "resized to 700x500" 30 10 1
 xdotool windowsize "$window" 1280 960
 expect_picture "resized back" 1280 960 0 0 2
 
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window took no focus"
 # Alt+i arrives as the key and as the text "i": only the key counts.
 xdotool key alt+i
 wait_for_lines "$work/keys.log" 2 || fail "Alt+i did not arrive"

@@ -8,7 +8,7 @@
 #   xvfb_stop                ends it (one of the cleanups of common.sh)
 #   window_of PID            the id of PID's window, waiting for it (20 s at
 #                            most; fails without one)
-#   window_shot WINDOW FILE  the window's picture as a PNG
+#   window_shot WINDOW FILE  the window's picture as a PNG; fails after 10 s
 #   pixel FILE X Y           one pixel as RRGGBB
 #   picture_differs FILE X Y SCALE GOLDEN
 #                            how many of the 640x480 screen pixels shown at
@@ -59,8 +59,9 @@ window_of() {
     echo "${found%%$'\n'*}"
 }
 
+# import waits without end for a window that goes away as it is read.
 window_shot() {
-    /usr/bin/import -window "$1" "png:$2"
+    timeout 10 /usr/bin/import -window "$1" "png:$2"
 }
 
 pixel() {

@@ -1,5 +1,6 @@
 // A run ended by a signal while a file is being replaced: the signal still
 // ends it, and neither a temporary file nor a part of the new file stays.
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -98,34 +99,59 @@ TEST_F(InTempFolder, ASignalWhileAFileIsReplacedLeavesNoTemporaryFile) {
     }
 }
 
+// The child's replace, held for good in the midst of writing or syncing the
+// new file, once it has told the parent so on the pipe at `toldFd`.
+constexpr int toldFd = 100;
+[[noreturn]] void tellAndHang() {
+    const char byte = 1;
+    if (::write(toldFd, &byte, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+}
+long writeHangs(int /*fd*/, const char* /*bytes*/, unsigned long /*size*/) {
+    tellAndHang();
+}
+int syncHangs(int /*fd*/) {
+    tellAndHang();
+}
+
 // A save killed outright (SIGKILL, a power cut of the process) while it
 // writes or syncs the new file leaves no file behind: it has no name until
 // just before the rename.
 TEST_F(InTempFolder, ASaveKilledWhileWritingLeavesNoTemporaryFile) {
+    struct Case {
+        const char* name;
+        ReplaceCalls calls;
+    };
+    ReplaceCalls writing = systemReplaceCalls();
+    writing.write = writeHangs;
+    ReplaceCalls syncing = systemReplaceCalls();
+    syncing.sync = syncHangs;  // the first sync is the new file's
+    const Case cases[] = {{"writing", writing}, {"syncing", syncing}};
     const std::string newer(1u << 20, 'n');
-    int leftovers = 0;
-    constexpr int kills = 40;
-    for (int i = 0; i < kills; ++i) {
+    for (const Case& c : cases) {
         put("RESULT.anf", "older");
+        int told[2];
+        ASSERT_EQ(::pipe(told), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
-            for (;;) replaceFile("RESULT.anf", newer);
+            ::dup2(told[1], toldFd);
+            replaceFile("RESULT.anf", newer, c.calls);
+            ::_exit(1);  // the replace was to hang
         }
-        const bool caught = waitUntilSaving(child);
+        ::close(told[1]);
+        pollfd there{told[0], POLLIN, 0};
+        char byte = 0;
+        const bool caught = ::poll(&there, 1, 10'000) == 1 && ::read(told[0], &byte, 1) == 1;
+        ::close(told[0]);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        ASSERT_TRUE(caught) << "the child never saved";
-        if (temporaryFileThere()) ++leftovers;
-        for (const auto& entry : std::filesystem::directory_iterator("."))
-            if (entry.path().filename().string().starts_with(".af."))
-                std::filesystem::remove(entry.path());
-        const std::string left = contentOf("RESULT.anf");
-        EXPECT_TRUE(left == "older" || left == newer) << left.size() << " bytes";
+        ASSERT_TRUE(caught) << c.name << ": the child never got there";
+        EXPECT_FALSE(temporaryFileThere()) << c.name;
+        EXPECT_EQ(contentOf("RESULT.anf"), "older") << c.name;
     }
-    EXPECT_EQ(leftovers, 0) << "of " << kills << " kills";
 }
 
 }  // namespace

@@ -128,7 +128,7 @@ TEST_F(InTempFolder, ANewFileGetsTheUsualMode) {
     const mode_t mask = ::umask(022);
     replaceFile("result.anf", "x");
     ::umask(mask);
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(::stat("result.anf", &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
 }

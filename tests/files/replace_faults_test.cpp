@@ -82,7 +82,7 @@ std::string contentOf(const std::string& path) {
 }
 
 unsigned modeOf(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
 }

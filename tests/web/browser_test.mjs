@@ -63,6 +63,26 @@ async function alt(page, letter) {
   await page.keyboard.up("Alt");
 }
 
+// The caret the page shows over the canvas, in screen pixels from the
+// canvas's corner; null when none is shown.
+const caretShown = (page) => page.evaluate(() => {
+  const at = window.antifleet.caret;
+  const box = document.getElementById("caret");
+  if (!at || box.hidden) return at || box.hidden ? {at, hidden: box.hidden} : null;
+  const placed = box.getBoundingClientRect();
+  const shown = document.getElementById("screen").getBoundingClientRect();
+  const scale = shown.width / 640;
+  return {row: at.row, column: at.column, x: Math.round((placed.left - shown.left) / scale),
+          y: Math.round((placed.top - shown.top) / scale), width: Math.round(placed.width / scale),
+          height: Math.round(placed.height / scale)};
+});
+
+// The caret under cell (row, column), two pixels high along its foot.
+function expectCaret(shown, row, column, what) {
+  assert.deepEqual(shown, {row, column, x: (column - 1) * 8, y: row * 16 - 2, width: 8, height: 2},
+                   `the caret ${what}`);
+}
+
 const storeFile = (page, name) => page.evaluate((file) => window.antifleet.readFile(file), name);
 const storeNames = (page) => page.evaluate(() => window.antifleet.files().map((file) => file.name));
 
@@ -82,6 +102,11 @@ const {close} = await (async () => {
     await page.waitForFunction(() => window.antifleet.files().some((f) => f.name === "forecast.txt"));
     assert.equal(await page.evaluate(() => window.antifleet.runs), 1);
 
+    // The caret stands where typing goes, over the canvas and not in it:
+    // the canvas is the headless picture, which has none.
+    const startCaret = await caretShown(page);
+    assert.ok(startCaret && startCaret.row > 0, `a caret at the start: ${JSON.stringify(startCaret)}`);
+    expectCaret(startCaret, startCaret.row, startCaret.column, "at the start");
     await type(page, "5\r6\r4\r3\rRaider\r20\r2\r15\r30\r0\r3\r4\r5\r3\r2.5\r");
     await expectPicture(page, native("antifleet-002.png"), "after typing the fleet");
     await page.keyboard.press("F12");
@@ -89,11 +114,14 @@ const {close} = await (async () => {
     await alt(page, "s");
     await type(page, "FLEET\r");
     await page.keyboard.press("Escape");
+    await settle(page);
+    expectCaret(await caretShown(page), 2, 7, "after Speed=");
     await type(page, "5\r90\r80\r164\r");
     await expectPicture(page, native("antifleet-003.png"), "at the verdict");
     await page.keyboard.press("F12");
     await type(page, "RESULT\r");
     await expectPicture(page, native("antifleet-004.png"), "showing forecast.txt");
+    assert.deepEqual(await caretShown(page), {at: null, hidden: true}, "no caret at forecast.txt");
     await page.keyboard.press("F12");
     await page.keyboard.press("Enter");  // the key after forecast.txt
     await page.waitForFunction(() => window.antifleet.lastEnd !== null, {timeout: 10000});

@@ -27,8 +27,11 @@ std::string handOverToScreenProgram(char* const* commandLine) {
         }
         lookedAt += " " + candidate.string() + (file ? " (not executable)" : "");
     }
+    // Most often a copy of the built program taken away from its build.
     if (program.empty())
-        return "the program of the graphics screen is missing; looked for" + lookedAt;
+        return "the program of the graphics screen is missing; looked for" + lookedAt +
+               " (it is found beside this program's own file: start the program through a "
+               "symbolic link rather than a copy, or install both with cmake --install)";
     std::error_code error;
     if (fs::equivalent(program, "/proc/self/exe", error))
         return program.string() + " is this program, not the one of the graphics screen";

@@ -104,7 +104,7 @@ extern "C" {
 
 static void restoreAndResignal(int signal) {
     putTerminalBack(TCSANOW);
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction = {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
     ::sigaction(signal, &defaultAction, nullptr);
@@ -118,10 +118,10 @@ static void stopAfterPuttingBack(int) {
         putTerminalBack(TCSANOW);
         restoreRecord.suspended = true;
     }
-    struct sigaction defaultAction {};
+    struct sigaction defaultAction = {};
     defaultAction.sa_handler = SIG_DFL;
     sigemptyset(&defaultAction.sa_mask);
-    struct sigaction ours {};
+    struct sigaction ours = {};
     ::sigaction(SIGTSTP, &defaultAction, &ours);
     sigset_t stop;
     sigemptyset(&stop);
@@ -190,7 +190,7 @@ void installHandlers() {
     if (restoreRecord.handlersInstalled) return;
     for (std::size_t i = 0; i < signalCount; ++i) {
         const int signal = handledSignals[i];
-        struct sigaction action {};
+        struct sigaction action = {};
         action.sa_mask = handledSet();
         if (signal == SIGTSTP) {
             action.sa_handler = stopAfterPuttingBack;

@@ -65,7 +65,7 @@ struct TerminalView {
     TerminalModes modes;
     KeyInput input{KeyDecoderMode::pipe};
 
-    struct sigaction previousResizeAction {};
+    struct sigaction previousResizeAction = {};
     sigset_t previousMask{};
     sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
 
@@ -402,7 +402,7 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
     v.modes.setReenterSequence(enterSequence);
 
     // No SA_RESTART: the signal is there to break the wait.
-    struct sigaction resize {};
+    struct sigaction resize = {};
     resize.sa_handler = wakeOnResize;
     sigemptyset(&resize.sa_mask);
     ::sigaction(SIGWINCH, &resize, &v.previousResizeAction);

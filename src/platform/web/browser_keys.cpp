@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/cp866.h"
+#include "base/text_keys.h"
 #include "base/utf8.h"
 
 namespace af {
@@ -64,14 +65,6 @@ std::optional<char> chordLetter(const BrowserKeyEvent& event) {
     return std::nullopt;
 }
 
-void appendCharacters(std::vector<Key>& keys, std::string_view utf8) {
-    // Byte 0 would read as the marker of an extended key.
-    for (const char c : utf8ToCp866(utf8).bytes) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte != 0) keys.push_back(Key::character(byte));
-    }
-}
-
 }  // namespace
 
 std::vector<Key> browserKeyDown(const BrowserKeyEvent& event) {
@@ -102,25 +95,12 @@ std::vector<Key> browserKeyDown(const BrowserKeyEvent& event) {
     // Ctrl+Alt with a plain letter or digit is a chord no layout types.
     const bool plain = (*sole >= 'a' && *sole <= 'z') || (*sole >= 'A' && *sole <= 'Z') ||
                        (*sole >= '0' && *sole <= '9');
-    if (!(ctrl && alt && plain)) appendCharacters(keys, event.key);
+    if (!(ctrl && alt && plain)) appendTextKeys(keys, event.key);
     return keys;
 }
 
 std::vector<Key> browserText(std::string_view utf8) {
-    std::vector<Key> keys;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= utf8.size(); ++i) {
-        const bool end = i == utf8.size();
-        const auto byte = end ? std::uint8_t{0} : static_cast<std::uint8_t>(utf8[i]);
-        if (!end && byte >= 0x20 && byte != 0x7F) continue;
-        // Control bytes never stand inside a UTF-8 sequence.
-        appendCharacters(keys, utf8.substr(start, i - start));
-        start = i + 1;
-        if (byte == '\t') keys.push_back(Key::tab);
-        if (byte == '\r' || (byte == '\n' && (i == 0 || utf8[i - 1] != '\r')))
-            keys.push_back(Key::enter);
-    }
-    return keys;
+    return pastedKeys(utf8);
 }
 
 }  // namespace af

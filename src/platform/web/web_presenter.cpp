@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 EM_JS(void, pagePut, (const std::uint8_t* rgba, int x, int y, int width, int height), {
     Module.page.put(rgba, x, y, width, height);
 });
+EM_JS(void, pageCaret, (int row, int column), { Module.page.caret(row, column); });
 EM_JS(int, pageStoreChanged, (), { return Module.page.storeChanged() ? 1 : 0; });
 EM_ASYNC_JS(void, pageSyncStore, (), { await Module.page.syncStore(); });
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
@@ -61,15 +63,27 @@ public:
 
     void notify(std::string_view message) override { pageNotify(std::string(message).c_str()); }
 
+    // The caret is the page's, over the canvas: no part of the picture, nor
+    // of a screenshot. It moves with the frame it belongs to.
+    bool showTypingCursor(std::optional<CellPosition> at) override {
+        typing_ = at;
+        caretMoved_ = true;
+        return true;
+    }
+
 private:
     void showPicture() {
         for (const PixelBox& box : pending_)
             pagePut(rgba_.data(), box.x, box.y, box.width, box.height);
         pending_.clear();
+        if (caretMoved_) pageCaret(typing_ ? typing_->row : 0, typing_ ? typing_->column : 0);
+        caretMoved_ = false;
     }
 
     std::vector<std::uint8_t> rgba_;
     std::vector<PixelBox> pending_;
+    std::optional<CellPosition> typing_;  // where the next typed character goes
+    bool caretMoved_ = false;
 };
 
 // Packs up to `room` keys into `out`; how many there were.

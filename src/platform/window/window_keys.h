@@ -105,9 +105,5 @@ void windowKeyUp(WindowKeyboard& keyboard);
 // One key per character of an SDL text-input event (UTF-8) that code page
 // 866 has; none when the text belongs to a press that gave a key or a chord.
 std::vector<Key> windowTextInput(WindowKeyboard& keyboard, std::string_view utf8);
-// A pasted text (UTF-8) as the keys that type it: its characters as typed
-// text gives them, each line end (CR LF, LF or CR) as Enter, a Tab as Tab,
-// any other control character dropped.
-std::vector<Key> pastedKeys(std::string_view utf8);
 
 }  // namespace af

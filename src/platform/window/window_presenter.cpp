@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_keys.h"
 #include "platform/screen/screen_model.h"
 #include "platform/screen/vga_palette.h"
 #include "platform/window/window_keys.h"
@@ -64,6 +65,10 @@ constexpr char windowTitle[] = "Программа расчёта антифло
 constexpr std::uint8_t caretColour = 15;
 
 struct SdlWindow {
+#if ANTIFLEET_WINDOW_X11
+    bool xErrorsReported = false;
+    SavedXErrorHandler savedXErrors = nullptr;
+#endif
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     // The screen as it was last given, to draw again after a resize or an
@@ -89,6 +94,9 @@ struct SdlWindow {
     ~SdlWindow() {
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if ANTIFLEET_WINDOW_X11
+        if (xErrorsReported) restoreXErrors(savedXErrors);
+#endif
     }
 };
 
@@ -176,6 +184,10 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     // One close of the window is one closed read: no SDL_QUIT after it, so
     // that a close the editor asks about is not taken twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+#if ANTIFLEET_WINDOW_X11
+    w.savedXErrors = reportXErrors();
+    w.xErrorsReported = true;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdlProblem("SDL cannot start its video");
     w.videoStarted = true;
     // Without a display SDL falls back to drivers that open invisible windows.

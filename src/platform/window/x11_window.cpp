@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace af {
@@ -42,6 +43,35 @@ void mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowI
                         static_cast<int>(property.size()));
     }
     XFlush(display);
+}
+
+namespace {
+
+int reportXError(::Display* display, ::XErrorEvent* error) {
+    char problem[128] = "";
+    XGetErrorText(display, error->error_code, problem, sizeof problem);
+    char request[64] = "";
+    if (error->request_code < 128) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%d", error->request_code);
+        XGetErrorDatabaseText(display, "XRequest", number, "", request, sizeof request);
+    }
+    if (request[0] == '\0')
+        std::snprintf(request, sizeof request, "request %d.%d", error->request_code,
+                      error->minor_code);
+    std::fprintf(stderr, "antifleet: X error ignored: %s in %s, resource 0x%lx\n", problem, request,
+                 error->resourceid);
+    return 0;
+}
+
+}  // namespace
+
+SavedXErrorHandler reportXErrors() {
+    return reinterpret_cast<SavedXErrorHandler>(XSetErrorHandler(reportXError));
+}
+
+void restoreXErrors(SavedXErrorHandler saved) {
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(saved));
 }
 
 }  // namespace af

@@ -13,4 +13,15 @@ namespace af {
 void mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowIcon* icons,
                    int iconCount);
 
+// Xlib ends the process on any protocol error unless told otherwise. Such an
+// error is about one request (a reply to a drag source or a selection reader
+// that has quit, SDL's wake-up message to a window closed a moment before),
+// so it is reported on standard error and the run goes on; a lost
+// connection stays fatal. Installed before SDL opens the display, so that
+// SDL's own handler passes errors on to this one; `restoreXErrors` puts back
+// the handler it replaced.
+using SavedXErrorHandler = void (*)();
+SavedXErrorHandler reportXErrors();
+void restoreXErrors(SavedXErrorHandler saved);
+
 }  // namespace af

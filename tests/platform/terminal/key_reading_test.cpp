@@ -57,10 +57,10 @@ static void ignoreSignal(int) {}
 // The terminal view lets SIGWINCH through only while it waits; a resize
 // must end the wait, not be lost in it.
 TEST(ReadKeysUntil, ASignalLetThroughEndsTheWait) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = ignoreSignal;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
+    struct sigaction previous = {};
     ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
     sigset_t blocked;
     sigemptyset(&blocked);

@@ -528,7 +528,8 @@ TEST(TextConsole, TheCursorStandsWhereTypingGoesWhileAKeyIsAwaited) {
          "M=\x1b[?25h"},
         {"typing elsewhere",
          [](Display& d) {
-             d.showTypingCursor(CellPosition{5, 5});
+             const CellPosition elsewhere{5, 5};
+             d.showTypingCursor(elsewhere);
          },
          "\x1b[5;5H"},
         {"more text goes where the text stood",

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_keys.h"
+
 namespace af {
 namespace {
 
