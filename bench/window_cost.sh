@@ -3,8 +3,8 @@
 # SDL variables): the system calls of all its threads while it waits in the
 # editor for SECONDS (5 by default), under strace, and its peak memory
 # (/usr/bin/time -v) over a run that opens the window, idles, takes a few
-# keys and quits with Alt+Q and a key after forecast.txt. Xvfb 1600x1200x24,
-# so the window opens at 2x.
+# keys and quits with Alt+Q twice (the fleet typed is not saved) and a key
+# after forecast.txt. Xvfb 1600x1200x24, so the window opens at 2x.
 #   bench/window_cost.sh BINARY [SECONDS]      e.g. build/release/antifleet
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +43,7 @@ grep -E '^ *[0-9.]+ +[0-9.]+ +[0-9]+ +[0-9]+ ' "$work/strace.txt" |
     awk '$NF != "total" { print "  " $NF ": " $4 }' | head -5 || true
 
 xdotool windowfocus --sync "$window"
-xdotool key --delay 20 alt+i 5 Return 6 Return alt+i alt+q Return
+xdotool key --delay 20 alt+i 5 Return 6 Return alt+i alt+q alt+q Return
 timeout 20 tail --pid="$timed" -f /dev/null || { echo "the run did not end" >&2; exit 1; }
 wait "$timed" || { echo "the run failed" >&2; cat "$work/err"; exit 1; }
 timed=
