@@ -16,7 +16,7 @@
 #include "platform/screen/vga_palette.h"
 #include "platform/terminal/key_input.h"
 #include "platform/terminal/key_reading.h"
-#include "platform/terminal/screen_art.h"
+#include "platform/terminal/screen_art_cache.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_encoding.h"
 
@@ -69,7 +69,7 @@ struct TerminalView {
     sigset_t previousMask{};
     sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
 
-    ScreenArt art;                           // of the screen as last presented
+    ScreenArtCache arts;                     // of the screen as last presented, and of those before
     std::array<CellArt, cellCount> shown{};  // what the terminal shows of it
     CellSet unshown;  // cells whose art may differ from what the terminal shows
     bool presented = false;
@@ -223,8 +223,8 @@ void appendPicture(TerminalView& v, std::string& out) {
         moveTo(out, originRow(v) + row - 1, originColumn(v));
         for (int column = 1; column <= screenColumns; ++column) {
             const std::size_t i = cellIndex(row, column);
-            appendCell(v, out, v.art.art[i]);
-            v.shown[i] = v.art.art[i];
+            appendCell(v, out, v.arts.current->art[i]);
+            v.shown[i] = v.arts.current->art[i];
         }
     }
     v.unshown.reset();
@@ -237,11 +237,11 @@ void appendChanges(TerminalView& v, std::string& out) {
     int cursorColumn = 0;
     forEachCell(v.unshown, [&](int row, int column) {
         const std::size_t i = cellIndex(row, column);
-        if (v.art.art[i] == v.shown[i]) return;
+        if (v.arts.current->art[i] == v.shown[i]) return;
         if (row != cursorRow || column != cursorColumn)
             moveTo(out, originRow(v) + row - 1, originColumn(v) + column - 1);
-        appendCell(v, out, v.art.art[i]);
-        v.shown[i] = v.art.art[i];
+        appendCell(v, out, v.arts.current->art[i]);
+        v.shown[i] = v.arts.current->art[i];
         cursorRow = row;
         cursorColumn = column + 1;
     });
@@ -304,8 +304,9 @@ void refresh(TerminalView& v, bool resizeSeen) {
 
 void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // The art is worked out again only where the changes can have changed
-    // it (screen_art.h): a key's frame costs microseconds.
-    v.unshown |= updateScreenArt(v.art, screen, v.presented ? screen.dirty : CellSet().set());
+    // it (screen_art.h), or taken from a screen seen before: a key's frame
+    // costs microseconds.
+    v.unshown |= updateCachedArt(v.arts, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v, false);
 }
