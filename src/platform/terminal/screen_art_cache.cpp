@@ -1,6 +1,7 @@
 #include "platform/terminal/screen_art_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -12,8 +13,9 @@ constexpr int cellWidth = screenWidth / screenColumns;
 constexpr int cellHeight = screenHeight / screenRows;
 static_assert(cellWidth == 8);
 
-// A change to at least this many cells is a new screen, worth looking up.
-constexpr std::size_t newScreenCells = cellCount / 2;
+// A change to at least this many cells is a new screen, worth looking up
+// (a help page puts some 240; a key in the editor changes a few).
+constexpr std::size_t newScreenCells = 64;
 
 constexpr std::uint64_t mix(std::uint64_t x) {
     x ^= x >> 30;
@@ -24,6 +26,21 @@ constexpr std::uint64_t mix(std::uint64_t x) {
     return x;
 }
 
+// A line of a cell's pixels stirred by its own key, one to one: the lines
+// of a cell are stirred independently of each other, so that they overlap
+// in the processor.
+constexpr std::uint64_t stir(std::uint64_t line, std::uint64_t key) {
+    std::uint64_t x = (line ^ key) * 0x9fb21c651e98df25u;
+    return x ^ x >> 29;
+}
+
+constexpr std::array<std::uint64_t, 16> lineKeys = {
+    0xa0761d6478bd642fu, 0xe7037ed1a0b428dbu, 0x8ebc6af09c88c6e3u, 0x589965cc75374cc3u,
+    0x1d8e4e27c47d124fu, 0x9e3779b97f4a7c15u, 0xc2b2ae3d27d4eb4fu, 0x165667b19e3779f9u,
+    0xd6e8feb86659fd93u, 0xff51afd7ed558ccdu, 0xc4ceb9fe1a85ec53u, 0x87c37b91114253d5u,
+    0x4cf5ad432745937fu, 0x52dce729da3ed7b5u, 0x38495ab5c9e1d2f7u, 0xb492b66fbe98f273u};
+static_assert(lineKeys.size() == cellHeight);
+
 // The cell's share of the screen's hash: its pixels, its text and where it
 // is, so that equal cells in two places do not cancel out.
 std::uint64_t cellHash(const ScreenModel& screen, std::size_t index) {
@@ -32,16 +49,16 @@ std::uint64_t cellHash(const ScreenModel& screen, std::size_t index) {
     const std::uint8_t* pixels = screen.pixels.data() +
                                  static_cast<std::size_t>(row * cellHeight * screenWidth) +
                                  static_cast<std::size_t>(column * cellWidth);
-    std::uint64_t h = mix(index + 1);
-    for (int y = 0; y < cellHeight; ++y) {
-        std::uint64_t line = 0;
-        std::memcpy(&line, pixels + static_cast<std::size_t>(y * screenWidth), sizeof line);
-        h = mix(h ^ line);
-    }
+    std::array<std::uint64_t, cellHeight> lines{};
+    for (int y = 0; y < cellHeight; ++y)
+        std::memcpy(&lines[static_cast<std::size_t>(y)],
+                    pixels + static_cast<std::size_t>(y * screenWidth), sizeof(std::uint64_t));
+    std::uint64_t h = 0;
+    for (std::size_t y = 0; y < cellHeight; ++y) h += stir(lines[y], lineKeys[y]);
     const std::optional<TextCell>& text = screen.cells[index];
     const std::uint64_t textBits =
         text ? 0x10000u | std::uint64_t{text->character} << 8 | text->colour : 0;
-    return mix(h ^ textBits);
+    return mix(h ^ mix(index << 17 ^ textBits));
 }
 
 std::size_t cellsIn(const CellSet& cells) {
@@ -83,18 +100,19 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         std::rotate(kept.begin(), found, found + 1);
         return CellSet().set();
     }
-    // Kept as it is, the screen left; the new one is worked out whole in the
-    // art of the screen left longest ago, when there are enough kept.
-    std::unique_ptr<ScreenArt> fresh;
+    // A copy of the screen left is kept, in the room of the one left longest
+    // ago when there are enough; the new screen's art is worked out from
+    // the screen left's, as without the cache.
+    std::unique_ptr<ScreenArt> copy;
     if (kept.size() == maxKeptScreens) {
-        fresh = std::move(kept.back().art);
+        copy = std::move(kept.back().art);
         kept.pop_back();
+        *copy = *cache.current;
     } else {
-        fresh = std::make_unique<ScreenArt>();
+        copy = std::make_unique<ScreenArt>(*cache.current);
     }
-    kept.insert(kept.begin(), KeptScreen{left, std::move(cache.current)});
-    cache.current = std::move(fresh);
-    return updateScreenArt(*cache.current, screen, CellSet().set());
+    kept.insert(kept.begin(), KeptScreen{left, std::move(copy)});
+    return updateScreenArt(*cache.current, screen, changed);
 }
 
 }  // namespace af

@@ -15,7 +15,7 @@
 namespace af {
 
 // Screens left behind whose art is kept: the help's pages and the editor
-// fit; each costs about half a megabyte.
+// fit; each costs under half a megabyte.
 inline constexpr std::size_t maxKeptScreens = 6;
 
 struct KeptScreen {

@@ -32,24 +32,26 @@ ScreenModel screenOf(int seed) {
 }
 
 TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
+    enum Then { none, dot, box };  // drawn on the screen after it: a small change, a big one
     struct Step {
-        int screen;   // shown whole
-        bool dotted;  // then a dot drawn on it, a small change
+        int screen;  // shown whole
+        Then then;
     };
-    std::vector<Step> steps = {{0, false}, {1, false}, {0, false}, {1, true}, {0, true},
-                               {1, false}, {2, false}, {0, false}, {0, true}};
+    std::vector<Step> steps = {{0, none}, {1, none}, {0, none}, {1, dot}, {0, dot}, {1, none},
+                               {2, box},  {0, none}, {2, box},  {0, dot}, {2, none}};
     // More screens than are kept, then back to the first ones.
-    for (int s = 3; s < 3 + static_cast<int>(maxKeptScreens) + 1; ++s) steps.push_back({s, false});
-    for (const int s : {2, 0, 1, 3}) steps.push_back({s, false});
+    for (int s = 3; s < 3 + static_cast<int>(maxKeptScreens) + 1; ++s) steps.push_back({s, none});
+    for (const int s : {2, 0, 1, 3}) steps.push_back({s, none});
 
     ScreenArtCache cache;
     int n = 0;
     for (const Step& step : steps) {
         ScreenModel screen = screenOf(step.screen);
         std::vector<ScreenModel> shown{screen};
-        if (step.dotted) {
+        if (step.then != none) {
             screen.dirty.reset();
-            fillBox(screen, 300, 200, 301, 201, 12);
+            if (step.then == dot) fillBox(screen, 300, 200, 301, 201, 12);
+            if (step.then == box) fillBox(screen, 100, 96, 199, 223, 0);  // 13 x 8 cells
             shown.push_back(screen);
         }
         for (const ScreenModel& s : shown) {
