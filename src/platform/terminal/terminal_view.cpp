@@ -84,6 +84,10 @@ struct TerminalView {
     std::optional<CellPosition> typing;    // where the next typed character goes
     std::optional<CellPosition> cursorAt;  // where the terminal shows its cursor
     unsigned resumesSeen = 0;              // of modes.resumes()
+    // What takes the terminal (the alternate screen, the modes, the query
+    // for the key protocol): sent with the first frame, in its write, so
+    // that the first frame comes in one piece.
+    std::string entering;
 };
 
 bool bigEnough(TerminalSize size) {
@@ -248,6 +252,13 @@ void appendChanges(TerminalView& v, std::string& out) {
     v.unshown.reset();
 }
 
+// From now on, leaving the program, or stopping it, puts the terminal back.
+void takeTerminal(TerminalView& v) {
+    v.modes.setLeaveSequence(v.outFd, leaveSequence);
+    v.modes.setReenterSequence(enterSequence);
+    v.entering.clear();
+}
+
 // Whether a resize of the terminal on `fd` reaches this process as SIGWINCH:
 // it is the controlling terminal of the session, with this process's group
 // in front. Any other terminal is asked its size at every frame.
@@ -280,7 +291,8 @@ void refresh(TerminalView& v, bool resizeSeen) {
     // The frame is built in the view's own buffer, which keeps its room
     // from one frame to the next.
     std::string& frame = v.frame;
-    frame.assign("\x1b[?25l");
+    frame.assign(v.entering);
+    frame += "\x1b[?25l";
     const std::size_t empty = frame.size();
     if (!bigEnough(v.size)) {
         if (resized || v.showing != Showing::request) appendRequest(v, frame);
@@ -299,6 +311,7 @@ void refresh(TerminalView& v, bool resizeSeen) {
         v.showing == Showing::picture ? v.typing : std::nullopt;
     if (frame.size() == empty && cursor == v.cursorAt) return;
     appendCursor(v, frame, cursor);
+    if (!v.entering.empty()) takeTerminal(v);
     writeAll(v.outFd, frame);
 }
 
@@ -328,6 +341,12 @@ void showNotice(TerminalView& v, std::string_view message) {
 // again after coming back.
 void pushKeyProtocol(TerminalView& v) {
     v.input.takeAnswer();
+    // An answer can only come to the query sent with the first frame; were
+    // one typed ahead of it, the terminal is taken first.
+    if (!v.entering.empty()) {
+        writeAll(v.outFd, v.entering);
+        takeTerminal(v);
+    }
     v.input.setSignalBytes(signalBytesOf(v.inFd));
     v.modes.setLeaveSequence(v.outFd, std::string(popKeyProtocol) + std::string(leaveSequence));
     v.modes.setReenterSequence(std::string(enterSequence) + std::string(pushDisambiguated));
@@ -399,8 +418,6 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
     // Typed bytes are in the terminal's encoding; a pipe's are UTF-8.
     v.input = v.modes.enterRawMode(inFd) ? KeyInput(KeyDecoderMode::terminal, encoding)
                                          : KeyInput(KeyDecoderMode::pipe);
-    v.modes.setLeaveSequence(outFd, leaveSequence);
-    v.modes.setReenterSequence(enterSequence);
 
     // No SA_RESTART: the signal is there to break the wait.
     struct sigaction resize = {};
@@ -414,11 +431,10 @@ PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
     v.waitMask = v.previousMask;
     sigdelset(&v.waitMask, SIGWINCH);
 
+    v.entering = enterSequence;
     if (v.input.mode() == KeyDecoderMode::terminal) {
-        writeAll(outFd, std::string(enterSequence) + std::string(queryKeyProtocol));
+        v.entering += queryKeyProtocol;
         v.input.awaitKeyProtocolAnswer();
-    } else {
-        writeAll(outFd, enterSequence);
     }
     v.size = terminalSize(outFd).value_or(TerminalSize{0, 0});
     v.resizesSignalled = resizesSignalled(outFd);

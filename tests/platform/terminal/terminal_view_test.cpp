@@ -211,6 +211,8 @@ TEST(TerminalView, TakesTheTerminalAndPutsItBack) {
     const termios before = settingsOf(pty.slave);
     {
         const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
+        // The terminal is taken with the first frame, in its write.
+        presenter->present(ScreenModel{});
         const std::string entered = pty.output();
         EXPECT_TRUE(contains(entered, "\x1b[?1049h")) << "alternate screen";
         EXPECT_TRUE(contains(entered, "\x1b[?25l")) << "cursor hidden";
@@ -243,6 +245,7 @@ TEST(TerminalView, TheKittyKeyboardProtocolOnlyWhereTheTerminalAnswers) {
         std::string left;
         {
             const std::unique_ptr<Presenter> presenter = open(pty, ColourDepth::ansi16);
+            presenter->present(ScreenModel{});
             const std::string entered = pty.output();
             EXPECT_TRUE(contains(entered, "\x1b[?u")) << c.name << ": asked";
             EXPECT_FALSE(contains(entered, "\x1b[>1u")) << c.name << ": pushed before the answer";
