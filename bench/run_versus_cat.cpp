@@ -1,16 +1,20 @@
 // The whole command-line run of a fleet with piped answers against `cat` of
 // the same two files, started alternately without a shell, N rounds:
 //
-//   run_versus_cat [--rounds N] [--folder DIR] [--cat PATH] BINARY FLEET ANSWERS
+//   run_versus_cat [--rounds N] [--folder DIR] [--cat PATH] [--floor PATH]
+//                  BINARY FLEET ANSWERS
 //
 // Each round runs `BINARY FLEET RESULT < ANSWERS > /dev/null` and
 // `cat FLEET ANSWERS > /dev/null` in a fresh folder under DIR (default
 // $TMPDIR or /tmp; its file system decides what the fsync of the result
 // costs), the two in turn and the first of them changing every round. The
 // time of each is from fork to the end of wait4, the peak memory wait4's
-// ru_maxrss. Prints the medians, the ratio of the medians and the 10th and
-// 90th percentiles, and one line for scripts:
-//   ratio=R run_ms=T cat_ms=T run_kb=K cat_kb=K
+// ru_maxrss. With --floor, the I/O floor (bench/io_floor.cpp) takes its
+// turn too: `FLOOR FLEET BYTES FLOOR < ANSWERS`, BYTES being the RESULT.anf
+// the first run wrote, so that it reads, writes and replaces as much; the
+// three turns rotate every round. Prints the medians, the ratio of the
+// medians and the 10th and 90th percentiles, and one line for scripts:
+//   ratio=R run_ms=T cat_ms=T run_kb=K cat_kb=K [floor_ratio=R floor_ms=T]
 // A run that fails (exit status, or no RESULT.anf) stops everything.
 
 #include <fcntl.h>
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     int rounds = 300;
     std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     std::string cat = "/bin/cat";
+    std::string floorProgram;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -104,11 +109,15 @@ int main(int argc, char** argv) {
             folder = argv[++i];
         else if (a == "--cat" && i + 1 < argc)
             cat = argv[++i];
+        else if (a == "--floor" && i + 1 < argc)
+            floorProgram = fs::absolute(argv[++i]).string();
         else
             files.push_back(a);
     }
     if (files.size() != 3 || rounds < 1)
-        fail("usage: run_versus_cat [--rounds N] [--folder DIR] [--cat PATH] BINARY FLEET ANSWERS");
+        fail(
+            "usage: run_versus_cat [--rounds N] [--folder DIR] [--cat PATH] [--floor PATH] "
+            "BINARY FLEET ANSWERS");
     const std::string binary = fs::absolute(files[0]).string();
 
     std::string pattern = (fs::path(folder) / "run_versus_cat.XXXXXX").string();
@@ -125,19 +134,30 @@ int main(int argc, char** argv) {
     std::ifstream result(work / "RESULT.anf");
     if (!result) fail("the run wrote no RESULT.anf");
     run(reference, work, nullptr);
+    const int turns = floorProgram.empty() ? 2 : 3;
+    const std::vector<std::string> floorRun = {floorProgram, "fleet.flt", "bytes.anf", "FLOOR"};
+    if (turns == 3) {
+        fs::copy_file(work / "RESULT.anf", work / "bytes.anf");
+        run(floorRun, work, answers.c_str());
+        if (fs::file_size(work / "FLOOR.anf") != fs::file_size(work / "RESULT.anf"))
+            fail("the floor wrote a FLOOR.anf unlike RESULT.anf");
+    }
 
-    std::vector<double> runMs, catMs;
+    std::vector<double> runMs, catMs, floorMs;
     std::vector<double> runKb, catKb;
     for (int round = 0; round < rounds; ++round) {
-        for (int turn = 0; turn < 2; ++turn) {
-            if ((turn == 0) == (round % 2 == 0)) {
+        for (int turn = 0; turn < turns; ++turn) {
+            const int which = (turn + round) % turns;
+            if (which == 0) {
                 const Sample s = run(program, work, answers.c_str());
                 runMs.push_back(s.ms);
                 runKb.push_back(static_cast<double>(s.kb));
-            } else {
+            } else if (which == 1) {
                 const Sample s = run(reference, work, nullptr);
                 catMs.push_back(s.ms);
                 catKb.push_back(static_cast<double>(s.kb));
+            } else {
+                floorMs.push_back(run(floorRun, work, answers.c_str()).ms);
             }
         }
     }
@@ -150,7 +170,15 @@ int main(int argc, char** argv) {
                 percentile(runMs, 0.1), percentile(runMs, 0.9), percentile(runKb, 0.5));
     std::printf("%-10s median %.3f ms (10%% %.3f, 90%% %.3f), peak %.0f kB\n", "cat", cat50,
                 percentile(catMs, 0.1), percentile(catMs, 0.9), percentile(catKb, 0.5));
+    if (turns == 3)
+        std::printf("%-10s median %.3f ms (10%% %.3f, 90%% %.3f)\n", "I/O floor",
+                    percentile(floorMs, 0.5), percentile(floorMs, 0.1), percentile(floorMs, 0.9));
     std::printf("ratio of the medians %.2f\n", run50 / cat50);
-    std::printf("ratio=%.3f run_ms=%.3f cat_ms=%.3f run_kb=%.0f cat_kb=%.0f\n", run50 / cat50,
-                run50, cat50, percentile(runKb, 0.5), percentile(catKb, 0.5));
+    std::printf("ratio=%.3f run_ms=%.3f cat_ms=%.3f run_kb=%.0f cat_kb=%.0f", run50 / cat50, run50,
+                cat50, percentile(runKb, 0.5), percentile(catKb, 0.5));
+    if (turns == 3) {
+        const double floor50 = percentile(floorMs, 0.5);
+        std::printf(" floor_ratio=%.3f floor_ms=%.3f", run50 / floor50, floor50);
+    }
+    std::printf("\n");
 }

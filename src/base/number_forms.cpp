@@ -28,6 +28,16 @@ void dropTrailingZeros(DecimalDigits& d) {
 // which not every C++ library has for floating point.
 DecimalDigits decimalDigits(double magnitude) {
     char buffer[48];
+    // A whole number of at most 16 digits is its own 16-digit rounding: its
+    // digits come exactly from the integer, at a fraction of the C library's
+    // cost (the command-line run formats thousands of masses and percents).
+    if (magnitude < 1e16 && magnitude == std::floor(magnitude)) {
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
+                                           static_cast<unsigned long long>(magnitude));
+        DecimalDigits d{std::string(buffer, written.ptr), 0};
+        dropTrailingZeros(d);
+        return d;
+    }
     const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
     const std::string_view text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
     // d.ddddddddddddddde+XX, the point as the locale writes it: only the
