@@ -29,7 +29,12 @@ DisplaySituation readDisplaySituation(bool interactive) {
 
 DisplayChoice openTextConsole(bool outputTerminal) {
     DisplayChoice choice;
-    choice.display = std::make_unique<TextConsole>(0, 1, textConsoleEncoding(localeFacts()));
+    // The locale is read only where a terminal is: a transcript and keys
+    // from a pipe are UTF-8 whatever it says, and loading it would be most
+    // of a scripted run's system calls.
+    const TerminalEncoding encoding =
+        isTerminal(0) || isTerminal(1) ? textConsoleEncoding(localeFacts()) : TerminalEncoding{};
+    choice.display = std::make_unique<TextConsole>(0, 1, encoding);
     choice.shown = seenOn(DisplayKind::textConsole, outputTerminal);
     return choice;
 }
