@@ -79,6 +79,24 @@ expect_result_refused() {
     ! ls -A "$folder" | grep -q '^\.af\.' || fail "a temporary file was left: $(ls -A "$folder")"
 }
 
+# Keys piped into the headless display; the output to the file named first.
+run_keys() {
+    local keys=$1 out=$2
+    shift 2
+    status=0
+    printf "$keys" | ANTIFLEET_DISPLAY=none timeout 10 "$bin" "$@" >"$out" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || fail "antifleet $* did not end within 10 s"
+}
+# Keys as printf's format: the arrows, F12, the Alt letters, a lone Esc.
+up='\x1b[A'
+down='\x1b[B'
+f12='\x1b[24~'
+alt_s='\x1bs'
+alt_q='\x1bq'
+esc='\x1b'
+# Answers to the design of the example fleet that the editor scripts share.
+example_answers='5\r90\r80\r100\r5\r90\r80\r164\r5\r90\r80\r37\rN\r'
+
 # The keys that type the example fleet into the editor, as printf's format:
 # the own techs, the names with Down and Enter, then each column: ship 1's
 # value, Down, ship 2's value, Enter.

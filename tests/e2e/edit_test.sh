@@ -7,21 +7,7 @@ source "$(dirname "$0")/common.sh"
 
 cp "$fixtures/example.flt" "$fixtures/long_values.flt" .
 
-# Keys piped into the headless display; the output to the file named first.
-run_keys() {
-    local keys=$1 out=$2
-    shift 2
-    status=0
-    printf "$keys" | ANTIFLEET_DISPLAY=none timeout 10 "$bin" "$@" >"$out" 2>&1 || status=$?
-    [ "$status" -ne 124 ] || fail "antifleet $* did not end within 10 s"
-}
-
-up='\x1b[A'
-f12='\x1b[24~'
-alt_s='\x1bs'
-alt_q='\x1bq'
-esc='\x1b'
-answers='5\r90\r80\r100\r5\r90\r80\r164\r5\r90\r80\r37\rN\r'
+answers=$example_answers
 
 # Opened (the name in another case), a look (the own techs stay open to
 # change, so four Tabs take the cursor to the name as the lock does a typed

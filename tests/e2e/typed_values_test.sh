@@ -6,20 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-run_keys() {
-    local keys=$1 out=$2
-    shift 2
-    status=0
-    printf "$keys" | ANTIFLEET_DISPLAY=none timeout 10 "$bin" "$@" >"$out" 2>&1 || status=$?
-    [ "$status" -ne 124 ] || fail "antifleet $* did not end within 10 s"
-}
-
-down='\x1b[B'
-f12='\x1b[24~'
-alt_s='\x1bs'
-alt_q='\x1bq'
-esc='\x1b'
-answers='5\r90\r80\r100\r5\r90\r80\r164\r5\r90\r80\r37\rN\r'
+answers=$example_answers
 
 # The example fleet typed by hand up to its last value, ship 2's tech C, which
 # is typed and not stored; $1 is typed for ship 1's tech C ("2.5").
