@@ -80,6 +80,11 @@ struct SdlWindow {
     std::vector<PixelRect> changed;
     // The surface lost what it showed (a new size, an expose, a new surface).
     bool redrawAll = true;
+    // Nothing is put before the window's first events are taken, and the
+    // first put waits for a present or a wait, not a poll: the start's screens
+    // and the expose of the map make one put, not one each.
+    bool shown = false;
+    bool put = false;
     // Where typing goes, in screen pixels, drawn over the picture: never part
     // of it, so that neither F12 nor the screen model holds it.
     std::optional<PixelRect> caret;
@@ -103,7 +108,7 @@ struct SdlWindow {
 // Puts what changed on the screen: the parts given since, or all of it when
 // the surface lost its picture. Nothing to do costs nothing.
 void show(SdlWindow& w) {
-    if (!w.redrawAll && w.changed.empty()) return;
+    if (!w.shown || (!w.redrawAll && w.changed.empty())) return;
     SDL_Surface* surface = SDL_GetWindowSurface(w.window);
     if (!surface) return;
     if (surface->w != w.surfaceWidth || surface->h != w.surfaceHeight) {
@@ -153,6 +158,7 @@ void show(SdlWindow& w) {
         SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     w.changed.clear();
     w.redrawAll = false;
+    w.put = true;
 }
 
 std::string sdlProblem(const char* what) {
@@ -218,7 +224,6 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
     SDL_ShowWindow(w.window);
     if (!SDL_GetWindowSurface(w.window)) return sdlProblem("SDL cannot draw in its window");
     SDL_StartTextInput();
-    show(w);
     return {};
 }
 
@@ -290,6 +295,9 @@ bool handleEvent(SdlWindow& w, const SDL_Event& event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return false;
                 case SDL_WINDOWEVENT_SHOWN:
+                    w.shown = true;
+                    w.redrawAll = true;
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESIZED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -344,7 +352,7 @@ ReadResult readKey(SdlWindow& w, int timeout_ms) {
         SDL_Event event;
         if (!SDL_PollEvent(&event)) {
             // Exposes and resizes come in bursts: one redraw once they are in.
-            show(w);
+            if (timeout_ms != 0 || w.put) show(w);
             int wait_ms = -1;
             if (timeout_ms >= 0) {
                 const Uint64 elapsed = SDL_GetTicks64() - start;
