@@ -10,8 +10,9 @@
 //     caused, for KEYS keys of each run (the program gets "5" and Backspace
 //     in turn, so that every key changes a cell);
 //   peak: the peak resident set size of the run (wait4), which ends with a
-//     window manager's close (WM_DELETE_WINDOW), and Return while the
-//     program still runs (after a close it shows a last screen and waits).
+//     window manager's close (WM_DELETE_WINDOW), and Return after a second
+//     while the program still runs (after a close it shows a last screen
+//     and waits).
 // Prints each run, then one line per program: medians and ranges.
 //   window_start [--rounds N] [--quiet MS] [--keys N] [--trace] NAME 'COMMAND ARGS' ...
 #include <X11/Xlib.h>
@@ -170,7 +171,7 @@ bool runOnce(Watch& watch, const Program& program, double quietMs, int keys, Run
     for (int tries = 0;; ++tries) {
         const pid_t ended = wait4(child, &status, WNOHANG, &usage);
         if (ended == child) break;
-        if (tries == 100 || !ok) {
+        if (tries == 120 || !ok) {
             kill(child, SIGKILL);
             wait4(child, &status, 0, &usage);
             if (ok) std::fprintf(stderr, "window_start: %s did not end\n", program.name.c_str());
@@ -178,7 +179,9 @@ bool runOnce(Watch& watch, const Program& program, double quietMs, int keys, Run
             break;
         }
         takeEvents(watch, 50, 50);
-        if (tries % 4 == 3) pressKey(watch.display, XK_Return);
+        // A program that ends on the close has a second to do so before
+        // a key comes.
+        if (tries >= 20 && tries % 4 == 0) pressKey(watch.display, XK_Return);
     }
     run.peakKb = usage.ru_maxrss;
     if (ok && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {

@@ -41,6 +41,8 @@ public:
         if (window) close(window);
     }
 
+    // The module draws from the model's own pixels, now and on every expose:
+    // the display that owns this presenter owns the model too, and outlives it.
     void present(const ScreenModel& screen) override {
         constexpr int cellWidth = screenWidth / screenColumns;
         constexpr int cellHeight = screenHeight / screenRows;

@@ -1,8 +1,8 @@
 #pragma once
 // The window module's exports (antifleet_window.so), looked up by name with
-// dlsym. A plain C interface on purpose: the program may carry its own copy
-// of the C++ runtime (-static-libstdc++) while the module uses the shared
-// one, so no C++ object, allocation or exception may cross between them.
+// dlsym. A plain C interface on purpose: the program and the module each
+// carry their own copy of the C++ runtime (-static-libstdc++), so no C++
+// object, allocation or exception may cross between them.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace af {
 inline constexpr char windowModuleFile[] = "antifleet_window.so";
 // Raised whenever the exports change, so that a module of another build is
 // refused instead of called.
-inline constexpr int windowModuleInterface = 4;
+inline constexpr int windowModuleInterface = 5;
 
 // What antifleet_window_read_key returns.
 enum class WindowRead : int {
@@ -41,8 +41,10 @@ int antifleet_window_interface() noexcept;
 // to `size` bytes).
 AntifleetWindow* antifleet_window_open(const AntifleetWindowIcon* icons, int iconCount,
                                        char* problem, std::size_t size) noexcept;
-// Takes the rectangle of width x height screen pixels at (x, y) of `pixels`
-// (the 640x480 colour numbers of the screen model) into the picture.
+// The rectangle of width x height screen pixels at (x, y) of `pixels` (the
+// 640x480 colour numbers of the screen model) changed. The window draws from
+// `pixels` itself, then and whenever it must draw again (an expose, a new
+// size), so they must stay until the window closes.
 void antifleet_window_update(AntifleetWindow* window, const std::uint8_t* pixels, int x, int y,
                              int width, int height) noexcept;
 // Shows the picture as it now stands.

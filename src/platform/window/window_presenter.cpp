@@ -71,10 +71,9 @@ struct SdlWindow {
 #endif
     bool videoStarted = false;
     SDL_Window* window = nullptr;
-    // The screen as it was last given, to draw again after a resize or an
-    // expose.
-    std::vector<std::uint8_t> picture =
-        std::vector<std::uint8_t>(static_cast<std::size_t>(screenWidth) * screenHeight, 0);
+    // The screen model's pixels, drawn from again after a resize or an
+    // expose: the picture is not copied. Black until the first update.
+    const std::uint8_t* picture = nullptr;
     // The parts given since the window last showed the picture, in screen
     // pixels.
     std::vector<PixelRect> changed;
@@ -138,10 +137,15 @@ void show(SdlWindow& w) {
                                    {right, place.y, surface->w - right, place.height}};
         for (const SDL_Rect& part : border)
             if (part.w > 0 && part.h > 0) SDL_FillRect(surface, &part, target.colours[0]);
-        drawPicture(w.picture.data(), {0, 0, screenWidth, screenHeight}, place, target);
+        if (w.picture) {
+            drawPicture(w.picture, {0, 0, screenWidth, screenHeight}, place, target);
+        } else {
+            const SDL_Rect all{place.x, place.y, place.width, place.height};
+            SDL_FillRect(surface, &all, target.colours[0]);
+        }
     } else {
         for (const PixelRect& part : w.changed) {
-            const PixelRect drawn = drawPicture(w.picture.data(), part, place, target);
+            const PixelRect drawn = drawPicture(w.picture, part, place, target);
             if (drawn.width > 0 && drawn.height > 0)
                 rects.push_back({drawn.x, drawn.y, drawn.width, drawn.height});
         }
@@ -228,6 +232,10 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
 }
 
 void update(SdlWindow& w, const std::uint8_t* pixels, int x, int y, int width, int height) {
+    if (w.picture != pixels) {
+        w.picture = pixels;
+        w.redrawAll = true;
+    }
     const auto cut = [](int from, int size, int screenSize) {
         const int first = std::clamp(from, 0, screenSize);
         const auto end = static_cast<int>(std::clamp(static_cast<long long>(from) + size,
@@ -238,11 +246,6 @@ void update(SdlWindow& w, const std::uint8_t* pixels, int x, int y, int width, i
     const auto [x0, x1] = cut(x, width, screenWidth);
     const auto [y0, y1] = cut(y, height, screenHeight);
     if (x0 == x1 || y0 == y1) return;
-    for (int line = y0; line < y1; ++line) {
-        const std::size_t at = static_cast<std::size_t>(line) * screenWidth;
-        std::copy(pixels + at + x0, pixels + at + x1,
-                  w.picture.begin() + static_cast<std::ptrdiff_t>(at + x0));
-    }
     w.changed.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
