@@ -64,7 +64,9 @@ int main(int argc, char** argv) {
         SDL_FillRect(surface, &cell, colours[++keys % 16]);
         SDL_UpdateWindowSurfaceRects(window, &cell, 1);
     }
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    // Ended without SDL_Quit: SDL 2.26 may send its wake-up event to the
+    // destroyed window on a second X connection as it quits, and the
+    // BadWindow that answers it ends a program without an X error handler
+    // with status 1.
+    std::_Exit(0);
 }

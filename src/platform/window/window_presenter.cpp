@@ -79,11 +79,12 @@ struct SdlWindow {
     std::vector<PixelRect> changed;
     // The surface lost what it showed (a new size, an expose, a new surface).
     bool redrawAll = true;
-    // Nothing is put before the window's first events are taken, and the
-    // first put waits for a present or a wait, not a poll: the start's screens
-    // and the expose of the map make one put, not one each.
+    // Nothing is put before the window's first events are taken, and a poll
+    // puts only what an expose or a resize took: the rest waits for the
+    // present or the wait that follows, so that the start's screens and the
+    // expose of the map make one put, and a key's caret and cells another.
     bool shown = false;
-    bool put = false;
+    bool put = false;  // the picture has been put once
     // Where typing goes, in screen pixels, drawn over the picture: never part
     // of it, so that neither F12 nor the screen model holds it.
     std::optional<PixelRect> caret;
@@ -355,7 +356,7 @@ ReadResult readKey(SdlWindow& w, int timeout_ms) {
         SDL_Event event;
         if (!SDL_PollEvent(&event)) {
             // Exposes and resizes come in bursts: one redraw once they are in.
-            if (timeout_ms != 0 || w.put) show(w);
+            if (timeout_ms != 0 || (w.put && w.redrawAll)) show(w);
             int wait_ms = -1;
             if (timeout_ms >= 0) {
                 const Uint64 elapsed = SDL_GetTicks64() - start;
