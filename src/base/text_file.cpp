@@ -123,6 +123,15 @@ TextFile textFileOf(std::string_view bytes) {
 void checkUtf8(Utf8Check& check, std::string_view bytes) {
     if (check.malformed) return;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (check.decoder.missing == 0) {
+            // The common text at once; what stops it, a byte at a time.
+            const std::size_t run = shortUtf8Run(bytes.substr(at));
+            if (!check.beyondAscii)
+                check.beyondAscii = std::any_of(bytes.begin() + at, bytes.begin() + at + run,
+                                                [](char c) { return (c & 0x80) != 0; });
+            at += run;
+            if (at == bytes.size()) return;
+        }
         const auto byte = static_cast<std::uint8_t>(bytes[at]);
         if (byte < 0x80 && check.decoder.missing == 0) continue;
         if (byte >= 0x80) check.beyondAscii = true;
@@ -148,6 +157,11 @@ bool isUtf8Text(const Utf8Check& check) {
 void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp866) {
     std::size_t at = 0;
     while (at < utf8.size()) {
+        // The common text by table; what stops it, as below.
+        if (conversion.decoder.missing == 0) {
+            at += appendShortUtf8AsCp866(cp866, utf8.substr(at));
+            if (at == utf8.size()) return;
+        }
         const auto byte = static_cast<std::uint8_t>(utf8[at]);
         // ASCII between characters is itself, without the decoder.
         if (byte < 0x80 && conversion.decoder.missing == 0) {

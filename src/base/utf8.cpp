@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <cstring>
+
 namespace af {
 namespace {
 
@@ -51,6 +53,34 @@ Utf8Step decodeUtf8Byte(Utf8Decoder& decoder, std::uint8_t byte) {
         return {.status = Utf8Status::pending};
     }
     return {.status = Utf8Status::invalid};
+}
+
+std::size_t shortUtf8Run(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::size_t size = text.size();
+    std::size_t n = 0;
+    while (n < size) {
+        const std::uint8_t lead = byte(n);
+        if (lead < 0x80) {
+            // After ASCII, often more ASCII: eight bytes at a time.
+            std::uint64_t word = 0;
+            if (size - n >= 8) std::memcpy(&word, text.data() + n, 8);
+            n += size - n >= 8 && (word & 0x8080808080808080) == 0 ? 8 : 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (size - n < 2 || (byte(n + 1) & 0xC0) != 0x80) break;
+            n += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (size - n < 3) break;
+            const std::uint8_t second = byte(n + 1);
+            const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+            const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+            if (second < low || second > high || (byte(n + 2) & 0xC0) != 0x80) break;
+            n += 3;
+        } else {
+            break;
+        }
+    }
+    return n;
 }
 
 std::u32string decodeUtf8(std::string_view text) {

@@ -146,6 +146,34 @@ void TextConsole::showText(const TextFile& file) {
 }
 
 void TextConsole::typeText(std::string_view bytes) {
+    while (transcript_ && !bytes.empty()) {
+        if (cursor_.row < size_.rows) {
+            // Above the last row each line takes the cursor down by its rows:
+            // a line at a time, cell by cell.
+            const std::size_t lineEnd = bytes.find('\n');
+            const std::size_t line = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+            typeCells(bytes.substr(0, line));
+            bytes.remove_prefix(line);
+            continue;
+        }
+        // On the last row the cursor stays there, and each line end takes it
+        // to column 1 whatever came before: the lines that end here go out as
+        // a block, without a rub-out to wait for. Only what follows the last
+        // line end is typed cell by cell.
+        const std::size_t lastEnd = bytes.rfind('\n');
+        if (lastEnd == std::string_view::npos) break;
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        line_.clear();
+        lineShown_ = 0;
+        appendShownCp866AsUtf8(output_, bytes.substr(0, lastEnd + 1));
+        cursor_.column = 1;
+        bytes.remove_prefix(lastEnd + 1);
+        if (output_.size() > outputBatch) writeOut();
+    }
+    typeCells(bytes);
+}
+
+void TextConsole::typeCells(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (transcript_ && !isControl(byte)) {
