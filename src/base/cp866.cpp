@@ -314,6 +314,55 @@ std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8) {
     return n;
 }
 
+std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8) {
+    // No more bytes than are taken: room for all of them at once.
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    char* to = out.data() + start;
+    const auto* const first = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto* const end = first + utf8.size();
+    const auto* from = first;
+    while (from < end) {
+        const std::uint8_t lead = *from;
+        if (lead < 0x80) {
+            // Two ASCII bytes in a row, often more: eight bytes at a time.
+            std::uint64_t word;
+            if (end - from >= 8 && from[1] < 0x80 &&
+                (std::memcpy(&word, from, 8), plainAscii(word))) {
+                std::memcpy(to, from, 8);
+                to += 8;
+                from += 8;
+                continue;
+            }
+            *to = static_cast<char>(lead);
+            to += shownForms[lead].size;
+            ++from;
+        } else if (static_cast<std::uint8_t>(lead - 0xC2) <= 0xDF - 0xC2) {
+            if (end - from < 2 || (from[1] & 0xC0) != 0x80) break;
+            if (upperHalfBytes[(char32_t{lead} & 0x1F) << 6 | (from[1] & 0x3F)] == 0) break;
+            std::memcpy(to, from, 2);
+            to += 2;
+            from += 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            if (end - from < 3) break;
+            const std::uint8_t second = from[1];
+            const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+            const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+            if (second < low || second > high || (from[2] & 0xC0) != 0x80) break;
+            const char32_t c =
+                (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 | (from[2] & 0x3F);
+            if (upperHalfBytes[c] == 0) break;
+            std::memcpy(to, from, 3);
+            to += 3;
+            from += 3;
+        } else {
+            break;
+        }
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return static_cast<std::size_t>(from - first);
+}
+
 std::string cp866ToUtf8(std::string_view cp866) {
     std::string out;
     appendCp866AsUtf8(out, cp866);

@@ -32,6 +32,13 @@ void appendShownCp866AsUtf8(std::string& out, std::string_view cp866);
 // `cp866` and returns the bytes of `utf8` taken.
 std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8);
 
+// The same where the text is shown in UTF-8 again: for as long as it is
+// ASCII and whole characters of two or three bytes that the code page has,
+// their own bytes, appended to `out` with the control bytes but TAB and LF
+// left out (as appendShownCp866AsUtf8 would show their code page 866 form).
+// Returns the bytes of `utf8` taken.
+std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8);
+
 // A UTF-8 text as code page 866 bytes, and whether that is all of it.
 struct Cp866Text {
     std::string bytes;

@@ -139,9 +139,15 @@ void TextConsole::rubOut() {
 void TextConsole::showText(const TextFile& file) {
     if (transcript_) endTranscriptLine(false);
     backAtCursor();
-    if (transcript_)
-        streamText(file, [this](std::string_view text) { typeText(text); });
-    else
+    if (transcript_) {
+        Utf8ToCp866 conversion;
+        streamTextAsRead(file, [&](std::string_view text, bool utf8) {
+            if (utf8)
+                typeUtf8(conversion, text);
+            else
+                typeText(text);
+        });
+    } else
         typeText(textTail(file, size_.rows, size_.columns));
 }
 
@@ -171,6 +177,26 @@ void TextConsole::typeText(std::string_view bytes) {
         if (output_.size() > outputBatch) writeOut();
     }
     typeCells(bytes);
+}
+
+void TextConsole::typeUtf8(Utf8ToCp866& conversion, std::string_view utf8) {
+    // As typeText's block: on the last row the lines that end here go out in
+    // UTF-8 again, mostly their own bytes. A line end always ends a
+    // character, so what follows the last one begins a character.
+    const std::size_t lastEnd =
+        cursor_.row < size_.rows ? std::string_view::npos : utf8.rfind('\n');
+    if (lastEnd != std::string_view::npos) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        line_.clear();
+        lineShown_ = 0;
+        convertUtf8Shown(conversion, utf8.substr(0, lastEnd + 1), output_);
+        cursor_.column = 1;
+        utf8.remove_prefix(lastEnd + 1);
+        if (output_.size() > outputBatch) writeOut();
+    }
+    std::string cp866;
+    convertUtf8(conversion, utf8, cp866);
+    typeText(cp866);
 }
 
 void TextConsole::typeCells(std::string_view bytes) {
