@@ -1,5 +1,8 @@
 #include "platform/terminal/text_console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +46,20 @@ std::size_t cellRun(std::string_view text) {
     }
     while (n < text.size() && !isControl(static_cast<std::uint8_t>(text[n]))) ++n;
     return n;
+}
+
+// A shown file this big streams through a pipe for a while: a pipe of a
+// megabyte (Linux's most for a user) lets the reader go on while the next
+// block is converted, where the usual 64 KB has each side wait for the other.
+constexpr std::uint64_t bigText = 4 * 1024 * 1024;
+void widenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+    struct stat status {};
+    // Refused (the user's pipes at their limit), the pipe stays as it is.
+    if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
 }
 
 void appendMove(std::string& out, CellPosition at) {
@@ -140,6 +157,7 @@ void TextConsole::showText(const TextFile& file) {
     if (transcript_) endTranscriptLine(false);
     backAtCursor();
     if (transcript_) {
+        if (file.size > bigText) widenPipe(outputFd_);
         Utf8ToCp866 conversion;
         streamTextAsRead(file, [&](std::string_view text, bool utf8) {
             if (utf8)
