@@ -1,13 +1,14 @@
 // The floor under a code page 866 forecast.txt in a transcript: the file
 // read in large blocks, each converted to UTF-8 by the program's table and
-// written with one write, nothing else (no lines, no control bytes left out,
-// no check for UTF-8).
+// written with one write into a pipe widened to a megabyte as the program's
+// is, nothing else (no lines, no control bytes left out, no check for UTF-8).
 //
 //   cp866_floor FILE
 //
 // Writes FILE in UTF-8 to standard output.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
+    struct stat status {};
+    if (::fstat(1, &status) == 0 && S_ISFIFO(status.st_mode)) ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
     // As big as the program's reads.
     std::vector<char> block(64 * 1024);
     std::string out;
