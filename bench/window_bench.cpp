@@ -1,6 +1,6 @@
 // One present of the window presenter after a change: the changed lines
-// copied into the module, drawn at the window's scale into its surface and
-// put on the X server, which the presenter waits for. Needs a display;
+// drawn by the module from the screen model at the window's scale into its
+// surface and put on the X server, which the presenter waits for. Needs a display;
 // bench/window_present.sh gives it an Xvfb of its own. Figures:
 // bench/README.md.
 
@@ -29,6 +29,10 @@ struct ShownWindow {
         presenter = std::move(opening.presenter);
         problem = std::move(opening.problem);
         if (!presenter) return;
+        // The window puts nothing before its first events are taken: the
+        // program's first poll takes them, and its next present puts all.
+        presenter->present(screen);
+        presenter->readKey(KeyWait::none);
         presenter->present(screen);
         screen.dirty.reset();
     }
