@@ -1,10 +1,10 @@
 #include "base/number_forms.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "base/number_reading.h"
+#include "base/sixteen_digits.h"
 
 namespace af {
 namespace {
@@ -22,38 +22,15 @@ void dropTrailingZeros(DecimalDigits& d) {
     }
 }
 
-// The 16 significant digits every output form starts from. The C library's
-// fixed-precision scientific form is correctly rounded (glibc's and musl's
-// both), which the forms rely on; it is used rather than std::to_chars,
-// which not every C++ library has for floating point.
+// The 16 significant digits every output form starts from, trailing zeros
+// dropped before the string is made (most values then fit in it without a
+// heap block).
 DecimalDigits decimalDigits(double magnitude) {
-    char buffer[48];
-    // A whole number of at most 16 digits is its own 16-digit rounding: its
-    // digits come exactly from the integer, at a fraction of the C library's
-    // cost (the command-line run formats thousands of masses and percents).
-    if (magnitude < 1e16 && magnitude == std::floor(magnitude)) {
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
-                                           static_cast<unsigned long long>(magnitude));
-        DecimalDigits d{std::string(buffer, written.ptr), 0};
-        dropTrailingZeros(d);
-        return d;
-    }
-    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
-    const std::string_view text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-    // d.ddddddddddddddde+XX, the point as the locale writes it: only the
-    // digits before the e are taken.
-    const std::size_t e = text.find('e');
-    DecimalDigits d;
-    d.digits.reserve(16);
-    for (const char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') d.digits += c;
-    int power = 0;
-    const std::string_view exponentText = text.substr(e + 1);
-    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), power);
-    d.exponent = power - 15;
-    dropTrailingZeros(d);
-    return d;
+    const SixteenDigits sixteen = sixteenDigits(magnitude);
+    std::size_t length = 16;
+    while (length > 1 && sixteen.digits[length - 1] == '0') --length;
+    return DecimalDigits{std::string(sixteen.digits, length),
+                         sixteen.power - static_cast<int>(length) + 1};
 }
 
 // The first `keep` digits (keep < digits.size()), rounded half up on the
