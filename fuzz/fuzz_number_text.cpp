@@ -25,5 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(field.digits.size() <= 800, "a value field is kept short");
     fuzz::check(fuzz::sameBits(numberValue(field), expected.value),
                 "a value field fed to its end reads as the grammar and strtod do");
+
+    NumberReading runs;
+    const std::size_t half = text.size() / 2;
+    readCharacters(runs, text.substr(0, half));
+    readCharacters(runs, text.substr(half));
+    fuzz::check(fuzz::sameBits(numberValue(runs), expected.value),
+                "a value field fed in runs reads as one fed a character at a time");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "base/number_reading.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -209,6 +210,37 @@ bool readCharacter(NumberReading& reading, char c) {
             return false;
     }
     return false;
+}
+
+void readCharacters(NumberReading& reading, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && reading.part != NumberReading::Part::done) {
+        if (reading.part == NumberReading::Part::mantissa && !reading.digits.empty() &&
+            isDigit(text[at])) {
+            // After the first significant digit every digit counts alike: the
+            // first up to the limit are kept, the rest only say whether one
+            // of them is not zero, and before the point each adds a power.
+            const char* const from = text.data() + at;
+            const char* const last = text.data() + text.size();
+            const char* p = from;
+            while (p != last && *p >= '0' && *p <= '9') ++p;
+            const std::size_t end = at + static_cast<std::size_t>(p - from);
+            const std::string_view run = text.substr(at, end - at);
+            const std::size_t room = digitLimit - std::min(reading.digits.size(), digitLimit);
+            const std::size_t kept = std::min(room, run.size());
+            reading.digits.append(run.substr(0, kept));
+            if (!reading.sticky) reading.sticky = run.find_first_not_of('0', kept) != run.npos;
+            if (!reading.afterPoint && reading.power < saturation) {
+                const auto count = static_cast<std::int64_t>(
+                    std::min<std::size_t>(run.size(), static_cast<std::size_t>(saturation)));
+                reading.power =
+                    count >= saturation - reading.power ? saturation : reading.power + count;
+            }
+            at = end;
+        } else {
+            readCharacter(reading, text[at++]);
+        }
+    }
 }
 
 double numberValue(const NumberReading& reading) {
