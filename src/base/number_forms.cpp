@@ -1,6 +1,10 @@
 #include "base/number_forms.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/number_reading.h"
@@ -46,6 +50,61 @@ std::string roundedPrefix(std::string_view digits, std::size_t keep) {
         ++out[i - 1];
     }
     return out;
+}
+
+// |x| x 10^d rounded half up on its 16 digits, split into the digits before
+// the point (none for 0) and the d after it.
+void scaledParts(double magnitude, std::size_t d, std::string& whole, std::string& fraction) {
+    // 10^0 .. 10^19 (the last step wraps, unused).
+    static constexpr auto tens = [] {
+        std::array<std::uint64_t, 20> t{};
+        std::uint64_t p = 1;
+        for (std::uint64_t& v : t) {
+            v = p;
+            p *= 10;
+        }
+        return t;
+    }();
+    const SixteenDigits sixteen = sixteenDigits(magnitude);
+    const long shift = static_cast<long>(sixteen.power) - 15 + static_cast<long>(d);
+    // Where the scaled value fits in 64 bits (below 10^19), in integers.
+    if (d <= 19 && shift <= 3) {
+        std::uint64_t n = 0;
+        for (const char c : sixteen.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        std::uint64_t scaled = 0;
+        if (shift >= 0) {
+            scaled = n * tens[static_cast<std::size_t>(shift)];
+        } else if (shift >= -16) {
+            const std::uint64_t unit = tens[static_cast<std::size_t>(-shift)];
+            scaled = n / unit + (n % unit >= 5 * (unit / 10) ? 1 : 0);
+        }
+        char buffer[24];
+        const std::uint64_t before = scaled / tens[d];
+        if (before > 0)
+            whole.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, before).ptr);
+        const char* end = std::to_chars(buffer, buffer + sizeof buffer, scaled % tens[d]).ptr;
+        const auto length = static_cast<std::size_t>(end - buffer);
+        fraction.assign(d - std::min(length, d), '0');
+        if (d > 0) fraction.append(buffer, length);
+        return;
+    }
+    const DecimalDigits digits = decimalDigits(magnitude);
+    const std::size_t n = digits.digits.size();
+    std::string scaled;
+    const long digitShift = static_cast<long>(digits.exponent) + static_cast<long>(d);
+    if (digitShift >= 0) {
+        scaled = digits.digits;
+        if (scaled != "0") scaled.append(static_cast<std::size_t>(digitShift), '0');
+    } else if (static_cast<std::size_t>(-digitShift) > n) {
+        scaled = "0";
+    } else {
+        scaled = roundedPrefix(digits.digits, n - static_cast<std::size_t>(-digitShift));
+        if (scaled.empty()) scaled = "0";
+    }
+    whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : std::string();
+    if (whole == "0") whole.clear();
+    fraction = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
+    fraction.insert(0, d - fraction.size(), '0');
 }
 
 std::string exponentSuffix(int power) {
@@ -124,26 +183,9 @@ std::string formatUsing(std::string_view pattern, double x) {
     }
 
     const bool negative = x < 0;
-    const DecimalDigits digits = decimalDigits(std::fabs(x));
-    const std::size_t n = digits.digits.size();
-
-    // |x| x 10^d rounded to a whole number.
-    std::string scaled;
-    const long shift = static_cast<long>(digits.exponent) + static_cast<long>(d);
-    if (shift >= 0) {
-        scaled = digits.digits;
-        if (scaled != "0") scaled.append(static_cast<std::size_t>(shift), '0');
-    } else if (static_cast<std::size_t>(-shift) > n) {
-        scaled = "0";
-    } else {
-        scaled = roundedPrefix(digits.digits, n - static_cast<std::size_t>(-shift));
-        if (scaled.empty()) scaled = "0";
-    }
-
-    std::string whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : std::string();
-    if (whole == "0") whole.clear();
-    std::string fraction = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
-    fraction.insert(0, d - fraction.size(), '0');
+    std::string whole;
+    std::string fraction;
+    scaledParts(std::fabs(x), d, whole, fraction);
 
     const std::size_t k = whole.size();
     const std::size_t used = k + (negative ? 1 : 0);
@@ -160,6 +202,8 @@ std::string formatUsing(std::string_view pattern, double x) {
         out += whole;
     } else {
         // Far too wide: a mantissa as long as the pattern has digit positions.
+        const DecimalDigits digits = decimalDigits(std::fabs(x));
+        const std::size_t n = digits.digits.size();
         const std::size_t significant = m + d > 0 ? m + d : 1;
         int power = digits.exponent + static_cast<int>(n) - 1;
         std::string mantissa;

@@ -26,11 +26,22 @@ struct PowersOfTen {
 };
 constexpr PowersOfTen kPowers;
 
+// Two digits at a time, the 16 digits of n < 10^16 in two halves of 8.
 void putDigits(std::uint64_t n, SixteenDigits& out) {
-    for (int i = 15; i >= 0; --i) {
-        out.digits[i] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto putEight = [](std::uint32_t v, char* at) {
+        for (int i = 6; i >= 0; i -= 2) {
+            const std::uint32_t pair = v % 100;
+            v /= 100;
+            at[i] = pairs[2 * pair];
+            at[i + 1] = pairs[2 * pair + 1];
+        }
+    };
+    putEight(static_cast<std::uint32_t>(n / 100000000), out.digits);
+    putEight(static_cast<std::uint32_t>(n % 100000000), out.digits + 8);
 }
 
 // n / 10^cut rounded to nearest, ties to even.
