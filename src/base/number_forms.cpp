@@ -31,10 +31,16 @@ void dropTrailingZeros(DecimalDigits& d) {
 // heap block).
 DecimalDigits decimalDigits(double magnitude) {
     const SixteenDigits sixteen = sixteenDigits(magnitude);
-    std::size_t length = 16;
-    while (length > 1 && sixteen.digits[length - 1] == '0') --length;
-    return DecimalDigits{std::string(sixteen.digits, length),
-                         sixteen.power - static_cast<int>(length) + 1};
+    if (sixteen.digits == 0) return DecimalDigits{"0", 0};
+    std::uint64_t n = sixteen.digits;
+    int exponent = sixteen.power - 15;
+    while (n % 10 == 0) {
+        n /= 10;
+        ++exponent;
+    }
+    char buffer[24];
+    return DecimalDigits{std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr),
+                         exponent};
 }
 
 // The first `keep` digits (keep < digits.size()), rounded half up on the
@@ -69,8 +75,7 @@ void scaledParts(double magnitude, std::size_t d, std::string& whole, std::strin
     const long shift = static_cast<long>(sixteen.power) - 15 + static_cast<long>(d);
     // Where the scaled value fits in 64 bits (below 10^19), in integers.
     if (d <= 19 && shift <= 3) {
-        std::uint64_t n = 0;
-        for (const char c : sixteen.digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        const std::uint64_t n = sixteen.digits;
         std::uint64_t scaled = 0;
         if (shift >= 0) {
             scaled = n * tens[static_cast<std::size_t>(shift)];

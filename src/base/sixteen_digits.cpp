@@ -26,24 +26,6 @@ struct PowersOfTen {
 };
 constexpr PowersOfTen kPowers;
 
-// Two digits at a time, the 16 digits of n < 10^16 in two halves of 8.
-void putDigits(std::uint64_t n, SixteenDigits& out) {
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    auto putEight = [](std::uint32_t v, char* at) {
-        for (int i = 6; i >= 0; i -= 2) {
-            const std::uint32_t pair = v % 100;
-            v /= 100;
-            at[i] = pairs[2 * pair];
-            at[i + 1] = pairs[2 * pair + 1];
-        }
-    };
-    putEight(static_cast<std::uint32_t>(n / 100000000), out.digits);
-    putEight(static_cast<std::uint32_t>(n % 100000000), out.digits + 8);
-}
-
 // n / 10^cut rounded to nearest, ties to even.
 std::uint64_t roundedDivision(std::uint64_t n, int cut) {
     const auto divisor = static_cast<std::uint64_t>(kPowers.at[cut]);
@@ -69,7 +51,7 @@ SixteenDigits wholeDigits(std::uint64_t n) {
     } else {
         n *= static_cast<std::uint64_t>(kPowers.at[16 - length]);
     }
-    putDigits(n, out);
+    out.digits = n;
     return out;
 }
 
@@ -79,11 +61,10 @@ SixteenDigits libraryDigits(double magnitude) {
     std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
     // d.ddddddddddddddde+XX, the point as the locale writes it.
     SixteenDigits out;
-    int taken = 0;
     const char* c = buffer;
     for (; *c != 'e' && *c != '\0'; ++c)
-        if (*c >= '0' && *c <= '9' && taken < 16) out.digits[taken++] = *c;
-    while (taken < 16) out.digits[taken++] = '0';
+        if (*c >= '0' && *c <= '9')
+            out.digits = out.digits * 10 + static_cast<std::uint64_t>(*c - '0');
     int power = 0;
     if (*c == 'e') {
         ++c;
@@ -106,11 +87,7 @@ SixteenDigits sixteenDigits(double magnitude) {
         (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int binaryPower = biased - 1023;  // 2^binaryPower <= magnitude < 2^(binaryPower+1)
 
-    if (magnitude == 0) {
-        SixteenDigits out;
-        std::memset(out.digits, '0', sizeof out.digits);
-        return out;
-    }
+    if (magnitude == 0) return SixteenDigits{};
     if (binaryPower >= 52 && binaryPower < 64)  // whole, below 2^64
         return wholeDigits(mantissa << (binaryPower - 52));
     // Below 2^52 and down to 2^-19 the value is mantissa / 2^shift, and
@@ -135,10 +112,7 @@ SixteenDigits sixteenDigits(double magnitude) {
             n = kTen15;
             ++k;
         }
-        SixteenDigits out;
-        out.power = k;
-        putDigits(n, out);
-        return out;
+        return SixteenDigits{n, k};
     }
     return libraryDigits(magnitude);
 }

@@ -4,11 +4,14 @@
 // its cost. Every number form on the screen and in the files starts from
 // these digits, and a verdict screen or a result file holds hundreds.
 
+#include <cstdint>
+
 namespace af {
 
-// |x| ~ d.ddddddddddddddd x 10^power, digits[0] non-zero except for zero.
+// |x| ~ d.ddddddddddddddd x 10^power, the digits as one whole number of 16
+// of them (10^15 <= digits < 10^16), or 0 for zero.
 struct SixteenDigits {
-    char digits[16];
+    std::uint64_t digits = 0;
     int power = 0;
 };
 

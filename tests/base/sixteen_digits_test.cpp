@@ -15,9 +15,11 @@ namespace af {
 namespace {
 
 std::string asLibraryText(const SixteenDigits& d) {
-    std::string text(1, d.digits[0]);
+    const std::string digits = d.digits == 0 ? std::string(16, '0') : std::to_string(d.digits);
+    if (digits.size() != 16) return "not 16 digits: " + digits;
+    std::string text(1, digits[0]);
     text += '.';
-    text.append(d.digits + 1, 15);
+    text.append(digits, 1);
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.power < 0 ? '-' : '+',
                   d.power < 0 ? -d.power : d.power);
