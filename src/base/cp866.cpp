@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "base/utf8.h"
@@ -216,8 +217,21 @@ void appendCp866AsUtf8(std::string& out, std::string_view cp866) {
     const std::size_t start = out.size();
     out.resize(start + cp866.size() * 3 + 1);
     char* to = out.data() + start;
-    for (const char c : cp866) {
-        const Utf8Form& form = utf8Forms[static_cast<std::uint8_t>(c)];
+    const char* from = cp866.data();
+    const char* const end = from + cp866.size();
+    while (from != end) {
+        // Eight bytes of ASCII, which UTF-8 writes as they are, at a time.
+        if (end - from >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, from, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                std::memcpy(to, from, 8);
+                to += 8;
+                from += 8;
+                continue;
+            }
+        }
+        const Utf8Form& form = utf8Forms[static_cast<std::uint8_t>(*from++)];
         std::memcpy(to, form.bytes.data(), 4);
         to += form.size;
     }
