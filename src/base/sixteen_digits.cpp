@@ -4,31 +4,36 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/wide_product.h"
+
 namespace af {
 namespace {
-
-// Wide enough for a mantissa times 10^21.
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr std::uint64_t kTen15 = 1000000000000000u;
 constexpr std::uint64_t kTen16 = 10000000000000000u;
 
-// 10^0 .. 10^21, exact.
-struct PowersOfTen {
-    Wide at[22];
-    constexpr PowersOfTen() : at() {
-        Wide p = 1;
-        for (Wide& v : at) {
+// 10^0 .. 10^19 and 5^0 .. 5^21, exact.
+struct Powers {
+    std::uint64_t ten[20];
+    std::uint64_t five[22];
+    constexpr Powers() : ten(), five() {
+        std::uint64_t p = 1;
+        for (std::uint64_t& v : ten) {
             v = p;
             p *= 10;
         }
+        p = 1;
+        for (std::uint64_t& v : five) {
+            v = p;
+            p *= 5;
+        }
     }
 };
-constexpr PowersOfTen kPowers;
+constexpr Powers kPowers;
 
 // n / 10^cut rounded to nearest, ties to even.
 std::uint64_t roundedDivision(std::uint64_t n, int cut) {
-    const auto divisor = static_cast<std::uint64_t>(kPowers.at[cut]);
+    const auto divisor = kPowers.ten[cut];
     std::uint64_t q = n / divisor;
     const std::uint64_t r = n % divisor;
     if (r > divisor - r || (r == divisor - r && (q & 1) != 0)) ++q;
@@ -40,7 +45,7 @@ std::uint64_t roundedDivision(std::uint64_t n, int cut) {
 SixteenDigits wholeDigits(std::uint64_t n) {
     SixteenDigits out;
     int length = 1;
-    while (length < 20 && n >= static_cast<std::uint64_t>(kPowers.at[length])) ++length;
+    while (length < 20 && n >= kPowers.ten[length]) ++length;
     out.power = length - 1;
     if (length > 16) {
         n = roundedDivision(n, length - 16);
@@ -49,7 +54,7 @@ SixteenDigits wholeDigits(std::uint64_t n) {
             ++out.power;
         }
     } else {
-        n *= static_cast<std::uint64_t>(kPowers.at[16 - length]);
+        n *= kPowers.ten[16 - length];
     }
     out.digits = n;
     return out;
@@ -90,24 +95,25 @@ SixteenDigits sixteenDigits(double magnitude) {
     if (magnitude == 0) return SixteenDigits{};
     if (binaryPower >= 52 && binaryPower < 64)  // whole, below 2^64
         return wholeDigits(mantissa << (binaryPower - 52));
-    // Below 2^52 and down to 2^-19 the value is mantissa / 2^shift, and
-    // mantissa x 10^(15 - k) for its decimal exponent k fits in 128 bits, so
-    // the rounding is decided on the exact remainder.
+    // Below 2^52 and down to 2^-19 the value is mantissa / 2^shift, and for
+    // its decimal exponent k, mantissa x 10^(15 - k) / 2^shift is
+    // mantissa x 5^(15 - k) / 2^(shift - 15 + k): a product below 2^102 cut
+    // at least one bit up, so the rounding is decided on the exact rest.
     if (binaryPower < 52 && binaryPower >= -19) {
         const int shift = 52 - binaryPower;
-        const Wide mask = (Wide{1} << shift) - 1;
-        const Wide half = Wide{1} << (shift - 1);
         // floor(binaryPower x log10 2): k itself or one below it.
         int k = binaryPower >= 0 ? binaryPower * 30103 / 100000
                                  : -((-binaryPower * 30103 + 99999) / 100000);
-        Wide scaled = Wide{mantissa} * kPowers.at[15 - k];
-        if ((scaled >> shift) >= kTen16) {
+        WideProduct scaled = wideProduct(mantissa, kPowers.five[15 - k]);
+        int cut = shift - 15 + k;
+        if (bitsFrom(scaled, cut) >= kTen16) {
             ++k;
-            scaled = Wide{mantissa} * kPowers.at[15 - k];
+            scaled = wideProduct(mantissa, kPowers.five[15 - k]);
+            ++cut;
         }
-        auto n = static_cast<std::uint64_t>(scaled >> shift);
-        const Wide rest = scaled & mask;
-        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        std::uint64_t n = bitsFrom(scaled, cut);
+        const int rest = belowAgainstHalf(scaled, cut);
+        if (rest > 0 || (rest == 0 && (n & 1) != 0)) ++n;
         if (n == kTen16) {
             n = kTen15;
             ++k;
