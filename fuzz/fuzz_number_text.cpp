@@ -1,7 +1,8 @@
 // The number reading against the grammar read independently
 // (number_grammar.h): a whole text through parseNumber, and a file's value
 // field, fed every character and kept short however long it is, or fed in
-// runs; and the 16 digits of the value read against the C library's.
+// runs; the 16 digits of the value read against the C library's; and the
+// short form of the verdict screens against the pattern it stands for.
 
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include "base/number_forms.h"
 #include "base/number_reading.h"
 #include "base/sixteen_digits.h"
+#include "design/verdict_lines.h"
 #include "fuzz_support.h"
 #include "number_grammar.h"
 
@@ -45,6 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       digits.power < 0 ? -digits.power : digits.power);
         fuzz::check(std::strcmp(expected16, got16) == 0,
                     "the 16 digits of the number read are those of %.15e");
+    }
+
+    // The short form of the verdict screens, by its own path and as the
+    // pattern "#######.##" lays it out.
+    for (const double x : {scan.value, scan.value / 1024, scan.value * 1e-9}) {
+        if (!std::isfinite(x) || std::fabs(x) >= 1e6) continue;
+        for (const bool down : {false, true}) {
+            const double shown = down ? std::floor(x * 100.0) / 100.0 : x;
+            std::string laid = formatUsing("#######.##", shown);
+            laid.erase(0, laid.find_first_not_of(' '));
+            while (laid.back() == '0') laid.pop_back();
+            if (laid.back() == '.') laid.pop_back();
+            if (laid == "-0") laid = "0";
+            fuzz::check(shortNumber(x, down) == laid,
+                        "the short form is the pattern's text without blanks and zeros");
+        }
     }
 
     NumberReading runs;
