@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (!plan.problem.empty()) {
         choice.problem = plan.problem;
     } else if (!af::needsScreenProgram(plan)) {
-        choice = af::openTextConsole(situation.outputTerminal);
+        choice = af::openTextConsole(situation);
     } else {
 #if ANTIFLEET_SCREEN_PROGRAM
         choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);

@@ -1,10 +1,14 @@
 #include "base/number_forms.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/number_reading.h"
+#include "base/sixteen_digits.h"
 
 namespace af {
 namespace {
@@ -22,38 +26,21 @@ void dropTrailingZeros(DecimalDigits& d) {
     }
 }
 
-// The 16 significant digits every output form starts from. The C library's
-// fixed-precision scientific form is correctly rounded (glibc's and musl's
-// both), which the forms rely on; it is used rather than std::to_chars,
-// which not every C++ library has for floating point.
+// The 16 significant digits every output form starts from, trailing zeros
+// dropped before the string is made (most values then fit in it without a
+// heap block).
 DecimalDigits decimalDigits(double magnitude) {
-    char buffer[48];
-    // A whole number of at most 16 digits is its own 16-digit rounding: its
-    // digits come exactly from the integer, at a fraction of the C library's
-    // cost (the command-line run formats thousands of masses and percents).
-    if (magnitude < 1e16 && magnitude == std::floor(magnitude)) {
-        const auto written = std::to_chars(buffer, buffer + sizeof buffer,
-                                           static_cast<unsigned long long>(magnitude));
-        DecimalDigits d{std::string(buffer, written.ptr), 0};
-        dropTrailingZeros(d);
-        return d;
+    const SixteenDigits sixteen = sixteenDigits(magnitude);
+    if (sixteen.digits == 0) return DecimalDigits{"0", 0};
+    std::uint64_t n = sixteen.digits;
+    int exponent = sixteen.power - 15;
+    while (n % 10 == 0) {
+        n /= 10;
+        ++exponent;
     }
-    const int length = std::snprintf(buffer, sizeof buffer, "%.15e", magnitude);
-    const std::string_view text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-    // d.ddddddddddddddde+XX, the point as the locale writes it: only the
-    // digits before the e are taken.
-    const std::size_t e = text.find('e');
-    DecimalDigits d;
-    d.digits.reserve(16);
-    for (const char c : text.substr(0, e))
-        if (c >= '0' && c <= '9') d.digits += c;
-    int power = 0;
-    const std::string_view exponentText = text.substr(e + 1);
-    std::from_chars(exponentText.data() + (exponentText[0] == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), power);
-    d.exponent = power - 15;
-    dropTrailingZeros(d);
-    return d;
+    char buffer[24];
+    return DecimalDigits{std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, n).ptr),
+                         exponent};
 }
 
 // The first `keep` digits (keep < digits.size()), rounded half up on the
@@ -69,6 +56,60 @@ std::string roundedPrefix(std::string_view digits, std::size_t keep) {
         ++out[i - 1];
     }
     return out;
+}
+
+// |x| x 10^d rounded half up on its 16 digits, split into the digits before
+// the point (none for 0) and the d after it.
+void scaledParts(double magnitude, std::size_t d, std::string& whole, std::string& fraction) {
+    // 10^0 .. 10^19 (the last step wraps, unused).
+    static constexpr auto tens = [] {
+        std::array<std::uint64_t, 20> t{};
+        std::uint64_t p = 1;
+        for (std::uint64_t& v : t) {
+            v = p;
+            p *= 10;
+        }
+        return t;
+    }();
+    const SixteenDigits sixteen = sixteenDigits(magnitude);
+    const long shift = static_cast<long>(sixteen.power) - 15 + static_cast<long>(d);
+    // Where the scaled value fits in 64 bits (below 10^19), in integers.
+    if (d <= 19 && shift <= 3) {
+        const std::uint64_t n = sixteen.digits;
+        std::uint64_t scaled = 0;
+        if (shift >= 0) {
+            scaled = n * tens[static_cast<std::size_t>(shift)];
+        } else if (shift >= -16) {
+            const std::uint64_t unit = tens[static_cast<std::size_t>(-shift)];
+            scaled = n / unit + (n % unit >= 5 * (unit / 10) ? 1 : 0);
+        }
+        char buffer[24];
+        const std::uint64_t before = scaled / tens[d];
+        if (before > 0)
+            whole.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, before).ptr);
+        const char* end = std::to_chars(buffer, buffer + sizeof buffer, scaled % tens[d]).ptr;
+        const auto length = static_cast<std::size_t>(end - buffer);
+        fraction.assign(d - std::min(length, d), '0');
+        if (d > 0) fraction.append(buffer, length);
+        return;
+    }
+    const DecimalDigits digits = decimalDigits(magnitude);
+    const std::size_t n = digits.digits.size();
+    std::string scaled;
+    const long digitShift = static_cast<long>(digits.exponent) + static_cast<long>(d);
+    if (digitShift >= 0) {
+        scaled = digits.digits;
+        if (scaled != "0") scaled.append(static_cast<std::size_t>(digitShift), '0');
+    } else if (static_cast<std::size_t>(-digitShift) > n) {
+        scaled = "0";
+    } else {
+        scaled = roundedPrefix(digits.digits, n - static_cast<std::size_t>(-digitShift));
+        if (scaled.empty()) scaled = "0";
+    }
+    whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : std::string();
+    if (whole == "0") whole.clear();
+    fraction = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
+    fraction.insert(0, d - fraction.size(), '0');
 }
 
 std::string exponentSuffix(int power) {
@@ -147,26 +188,9 @@ std::string formatUsing(std::string_view pattern, double x) {
     }
 
     const bool negative = x < 0;
-    const DecimalDigits digits = decimalDigits(std::fabs(x));
-    const std::size_t n = digits.digits.size();
-
-    // |x| x 10^d rounded to a whole number.
-    std::string scaled;
-    const long shift = static_cast<long>(digits.exponent) + static_cast<long>(d);
-    if (shift >= 0) {
-        scaled = digits.digits;
-        if (scaled != "0") scaled.append(static_cast<std::size_t>(shift), '0');
-    } else if (static_cast<std::size_t>(-shift) > n) {
-        scaled = "0";
-    } else {
-        scaled = roundedPrefix(digits.digits, n - static_cast<std::size_t>(-shift));
-        if (scaled.empty()) scaled = "0";
-    }
-
-    std::string whole = scaled.size() > d ? scaled.substr(0, scaled.size() - d) : std::string();
-    if (whole == "0") whole.clear();
-    std::string fraction = scaled.size() > d ? scaled.substr(scaled.size() - d) : scaled;
-    fraction.insert(0, d - fraction.size(), '0');
+    std::string whole;
+    std::string fraction;
+    scaledParts(std::fabs(x), d, whole, fraction);
 
     const std::size_t k = whole.size();
     const std::size_t used = k + (negative ? 1 : 0);
@@ -183,6 +207,8 @@ std::string formatUsing(std::string_view pattern, double x) {
         out += whole;
     } else {
         // Far too wide: a mantissa as long as the pattern has digit positions.
+        const DecimalDigits digits = decimalDigits(std::fabs(x));
+        const std::size_t n = digits.digits.size();
         const std::size_t significant = m + d > 0 ? m + d : 1;
         int power = digits.exponent + static_cast<int>(n) - 1;
         std::string mantissa;

@@ -1,5 +1,6 @@
 #include "base/number_reading.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -132,6 +133,19 @@ double decimalValue(const NumberReading& reading) {
         reading.power + (reading.negativeExponent ? -reading.exponent : reading.exponent);
     if (power > powerRange) return infinity();
     if (power < -powerRange) return 0;
+    // Up to 15 digits are a double exactly, and so is 10^k up to 10^22: one
+    // multiplication or division of the two rounds once, correctly, as the
+    // library would (the digits of most numbers typed or in files).
+    const std::int64_t scale = power - static_cast<std::int64_t>(reading.digits.size());
+    if (!reading.sticky && reading.digits.size() <= 15 && scale >= -22 && scale <= 22) {
+        static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::int64_t whole = 0;
+        for (const char c : reading.digits) whole = whole * 10 + (c - '0');
+        const auto significand = static_cast<double>(whole);
+        return scale >= 0 ? significand * tens[scale] : significand / tens[-scale];
+    }
     // 0.digits x 10^power written as a whole number of digits and an exponent.
     std::string number = reading.digits;
     if (reading.sticky) number += '1';
@@ -209,6 +223,37 @@ bool readCharacter(NumberReading& reading, char c) {
             return false;
     }
     return false;
+}
+
+void readCharacters(NumberReading& reading, std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && reading.part != NumberReading::Part::done) {
+        if (reading.part == NumberReading::Part::mantissa && !reading.digits.empty() &&
+            isDigit(text[at])) {
+            // After the first significant digit every digit counts alike: the
+            // first up to the limit are kept, the rest only say whether one
+            // of them is not zero, and before the point each adds a power.
+            const char* const from = text.data() + at;
+            const char* const last = text.data() + text.size();
+            const char* p = from;
+            while (p != last && *p >= '0' && *p <= '9') ++p;
+            const std::size_t end = at + static_cast<std::size_t>(p - from);
+            const std::string_view run = text.substr(at, end - at);
+            const std::size_t room = digitLimit - std::min(reading.digits.size(), digitLimit);
+            const std::size_t kept = std::min(room, run.size());
+            reading.digits.append(run.substr(0, kept));
+            if (!reading.sticky) reading.sticky = run.find_first_not_of('0', kept) != run.npos;
+            if (!reading.afterPoint && reading.power < saturation) {
+                const auto count = static_cast<std::int64_t>(
+                    std::min<std::size_t>(run.size(), static_cast<std::size_t>(saturation)));
+                reading.power =
+                    count >= saturation - reading.power ? saturation : reading.power + count;
+            }
+            at = end;
+        } else {
+            readCharacter(reading, text[at++]);
+        }
+    }
 }
 
 double numberValue(const NumberReading& reading) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace af {
 
@@ -50,6 +51,11 @@ struct NumberReading {
 // gives false, as it belongs to the text only if a character of the number
 // follows it; so does the character that ends the number and all after it.
 bool readCharacter(NumberReading& reading, char c);
+
+// readCharacter for each character of `text` in turn, what it returns left
+// aside: a file's value field fed a run of its characters. A run of digits
+// goes at once, however long.
+void readCharacters(NumberReading& reading, std::string_view text);
 
 // The value of what was read, correctly rounded: 0 when no number was, never
 // -0, +-infinity beyond the range of a double.

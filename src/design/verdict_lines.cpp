@@ -1,13 +1,35 @@
 #include "design/verdict_lines.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "base/number_forms.h"
+#include "base/sixteen_digits.h"
 #include "design/formulas.h"
 #include "design/reach.h"
 
 namespace af {
 namespace {
+
+// 10^0 .. 10^16.
+constexpr std::uint64_t kTens[] = {1u,
+                                   10u,
+                                   100u,
+                                   1000u,
+                                   10000u,
+                                   100000u,
+                                   1000000u,
+                                   10000000u,
+                                   100000000u,
+                                   1000000000u,
+                                   10000000000u,
+                                   100000000000u,
+                                   1000000000000u,
+                                   10000000000000u,
+                                   100000000000000u,
+                                   1000000000000000u,
+                                   10000000000000000u};
 
 std::string trimmed(std::string text) {
     const auto first = text.find_first_not_of(' ');
@@ -73,11 +95,32 @@ std::string shortNumber(double value, bool down) {
     if (!std::isfinite(value) || std::fabs(value) >= 1e6)
         return trimmed(numberToText(static_cast<float>(value)));
     if (down) value = std::floor(value * 100.0) / 100.0;
-    std::string text = trimmed(formatUsing("#######.##", value));
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
-    return text;
+    // The text of formatUsing("#######.##") without its blanks and its
+    // trailing zeros, made from the value in hundredths: below 10^6 that is
+    // a whole number of at most 9 digits, rounded half up on the 16 digits.
+    const SixteenDigits sixteen = sixteenDigits(std::fabs(value));
+    const int cut = 13 - sixteen.power;  // digits below the hundredths
+    std::uint64_t hundredths = 0;
+    if (cut <= 16) {
+        const std::uint64_t unit = kTens[cut];
+        hundredths = sixteen.digits / unit + (sixteen.digits % unit >= unit / 2 ? 1 : 0);
+    }
+    const std::uint64_t whole = hundredths / 100;
+    const auto fraction = static_cast<unsigned>(hundredths % 100);
+    const bool negative = value < 0;
+    if (negative && whole == 0 && fraction == 0) return "0";
+    char buffer[32];
+    char* at = buffer;
+    // Only a negative 1000000 (from -999999.995 on) overflows the 7 places.
+    if (negative && whole >= 1000000) *at++ = '%';
+    if (negative) *at++ = '-';
+    at = std::to_chars(at, buffer + sizeof buffer, whole).ptr;
+    if (fraction != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *at++ = static_cast<char>('0' + fraction % 10);
+    }
+    return std::string(buffer, at);
 }
 
 std::vector<std::string> verdictLines(int row, const EnemyShip& enemy, const TechLevels& own,

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "base/run_end.h"
@@ -74,12 +75,21 @@ const ReplaceCalls& systemReplaceCalls() {
 namespace {
 
 // The file a name stands for: a symbolic link is followed to the file it
-// names (which need not exist yet), so that the link stays a link.
-std::string fileBehind(const std::string& path) {
+// names (which need not exist yet), so that the link stays a link. Where
+// the name found is no link, `found` tells whether it exists and `info`
+// holds what stat would say of it; otherwise `found` is empty.
+std::string fileBehind(const std::string& path, std::optional<bool>& found, struct stat& info) {
     std::string name = path;
     for (int links = 0; links < 40; ++links) {
-        struct stat info = {};
-        if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+        if (::lstat(name.c_str(), &info) != 0) {
+            // stat fails alike on a name lstat cannot reach.
+            found = false;
+            return name;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            found = true;
+            return name;
+        }
         std::string target(static_cast<std::size_t>(info.st_size) + 256, '\0');
         const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return name;
@@ -135,14 +145,15 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
     if (!namesAFile(path)) throw FatalError("Bad file name");
     if (path.find('\0') != std::string::npos) throw FatalError("Bad file name");
 
-    const std::string target = fileBehind(path);
+    std::optional<bool> found;
+    struct stat old = {};
+    const std::string target = fileBehind(path, found, old);
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
 
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat old = {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = found ? *found : ::stat(target.c_str(), &old) == 0;
     // A write-protected file is refused as the old system refused to open it
     // for writing, though the folder would let it be replaced.
     if (exists && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0 &&

@@ -57,9 +57,13 @@ std::vector<std::string> splitPath(const std::string& name) {
     return parts;
 }
 
-// Resolves the first `count` components of `parts`.
-std::optional<std::string> resolve(const std::vector<std::string>& parts, std::size_t count) {
+// Resolves the first `count` components of `parts`. `missing`: the caller
+// found that they do not exist as given, so where every component before the
+// last is taken as given, the last is looked for in its folder at once.
+std::optional<std::string> resolve(const std::vector<std::string>& parts, std::size_t count,
+                                   bool missing = false) {
     std::string path;
+    bool asGiven = true;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& part = parts[i];
         const std::string prefix = i == 0 ? "" : path + "/";
@@ -67,12 +71,14 @@ std::optional<std::string> resolve(const std::vector<std::string>& parts, std::s
             path = prefix + part;
             continue;
         }
-        if (exists(prefix + part)) {
+        const bool knownMissing = missing && asGiven && i + 1 == count;
+        if (!knownMissing && exists(prefix + part)) {
             path = prefix + part;
             continue;
         }
         auto match = matchInFolder(i == 0 ? "" : path, part);
         if (!match) return std::nullopt;
+        asGiven = asGiven && *match == part;
         path = prefix + *match;
     }
     return path;
@@ -84,7 +90,7 @@ std::string findIgnoringCase(const std::string& cp866Name) {
     const std::string name = cp866ToUtf8(cp866Name);
     if (name.empty() || exists(name)) return name;
     const auto parts = splitPath(name);
-    return resolve(parts, parts.size()).value_or(name);
+    return resolve(parts, parts.size(), true).value_or(name);
 }
 
 std::string placeIgnoringCase(const std::string& cp866Name) {

@@ -1,5 +1,6 @@
 #include "files/fleet_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,12 +26,16 @@ constexpr std::size_t readPiece = 64 * 1024;
 bool readFleetFile(Program& program, Display& display) {
     const ReadableFile file(findIgnoringCase(program.fleetFileName));
     FleetTextReader reader;
-    std::vector<char> buffer(readPiece);
+    // A fleet file is small: a buffer of its size and one byte more reads it
+    // whole without touching (and zeroing) a whole piece.
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(readPiece, file.size() + 1)));
     for (std::uint64_t offset = 0;;) {
         const std::size_t got = file.readAt(offset, buffer);
         if (got == 0) break;
         offset += got;
         if (!feedFleetText(reader, std::string_view(buffer.data(), got))) break;
+        if (got < buffer.size()) break;  // the end of the file
     }
     const std::optional<FleetFileContent> content = finishFleetText(reader);
     if (!content) throw FatalError("Input past end of file");

@@ -106,12 +106,35 @@ bool holdsAnything(const EnemyShip& ship) {
     return false;
 }
 
+// The length of the run of a value field's own characters that `bytes`
+// starts with: none of them ends the field, the record or the file, or is
+// dropped.
+std::size_t fieldRun(std::string_view bytes) {
+    // Plain pointers and comparisons: this runs for every byte of a field.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    const char* p = begin;
+    while (p != end && *p != ' ' && *p != '*' && *p != ctrlZ && *p != '\r' && *p != '\n') ++p;
+    return static_cast<std::size_t>(p - begin);
+}
+
 }  // namespace
 
 bool feedFleetText(FleetTextReader& reader, std::string_view bytes) {
     using Stage = FleetTextReader::Stage;
-    for (const char c : bytes) {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const char c = bytes[at];
         if (reader.stopped) break;
+        // A value field's characters go to its reading a run at a time.
+        if (reader.stage == Stage::records && reader.field >= 1 && reader.field <= enemyColumns &&
+            reader.content.ships.size() < static_cast<std::size_t>(fleetRows)) {
+            if (const std::size_t run = fieldRun(bytes.substr(at)); run > 0) {
+                reader.recordBegun = true;
+                readCharacters(reader.value, bytes.substr(at, run));
+                at += run - 1;
+                continue;
+            }
+        }
         // Ctrl-Z is where a DOS text file ends, wherever it stands.
         if (c == ctrlZ) {
             reader.stopped = true;

@@ -43,9 +43,9 @@ std::string ReadableFile::openAt(const std::string& path) {
         return "Path/File access error";
     }
     // A regular file never blocks, but reads are meant to wait, not to fail
-    // with EAGAIN (a file on a network share may be slow).
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    // with EAGAIN (a file on a network share may be slow). O_NONBLOCK is the
+    // only status flag the open set, so none is what is left.
+    ::fcntl(fd_, F_SETFL, 0);
     size_ = static_cast<std::uint64_t>(info.st_size);
     return {};
 }

@@ -20,6 +20,14 @@ NumberReading readingOf(std::string_view text) {
     return reading;
 }
 
+// As the fleet file's reader feeds a field's runs of characters, pieces of
+// 7 here, so that runs of digits are cut anywhere.
+NumberReading readingInRuns(std::string_view text) {
+    NumberReading reading;
+    for (std::size_t at = 0; at < text.size(); at += 7) readCharacters(reading, text.substr(at, 7));
+    return reading;
+}
+
 bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -75,10 +83,11 @@ TEST(NumberReading, KeepsAnyLengthShort) {
         {"hex after many zeros", "&H" + thousandZeros + "1", 1},
     };
     for (const Case& c : cases) {
-        const NumberReading reading = readingOf(c.text);
-        EXPECT_LE(reading.digits.size(), 800u) << c.name;
-        EXPECT_TRUE(sameBits(numberValue(reading), c.value))
-            << c.name << ": " << numberValue(reading);
+        for (const NumberReading& reading : {readingOf(c.text), readingInRuns(c.text)}) {
+            EXPECT_LE(reading.digits.size(), 800u) << c.name;
+            EXPECT_TRUE(sameBits(numberValue(reading), c.value))
+                << c.name << ": " << numberValue(reading);
+        }
     }
 }
 
@@ -93,9 +102,12 @@ TEST(NumberReading, IgnoresWhatFollowsTheNumber) {
         {"&H1G1", 1},    {"&8 7", 0},     {"&O78", 7},       {"-&H10", 0}, {"\r5", 0},
         {"1E+x9", 1},    {"- 5 x 6", -5}, {"&H 1 0 z1", 16}, {"+.", 0},    {"5. .5", 5},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_TRUE(sameBits(numberValue(readingOf(c.text)), c.value))
             << '"' << c.text << "\" reads as " << numberValue(readingOf(c.text));
+        EXPECT_TRUE(sameBits(numberValue(readingInRuns(c.text)), c.value))
+            << '"' << c.text << "\" in runs reads as " << numberValue(readingInRuns(c.text));
+    }
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../support/ships.h"
+#include "base/number_forms.h"
 #include "design/search.h"
 
 namespace af {
@@ -131,4 +134,68 @@ TEST(VerdictLines, ShortNumbers) {
 }
 
 }  // namespace
+// The short form as formatUsing lays it out, blanks and trailing zeros taken
+// off: what the short form's own path must give byte for byte.
+std::string shortNumberByPattern(double value, bool down) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e6) return shortNumber(value, down);
+    if (down) value = std::floor(value * 100.0) / 100.0;
+    std::string text = formatUsing("#######.##", value);
+    text.erase(0, text.find_first_not_of(' '));
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+TEST(VerdictLines, ShortNumbersAsThePatternLaysThemOut) {
+    const double edges[] = {
+        0.0,
+        -0.0,
+        0.005,
+        -0.005,
+        0.004999999999999999,
+        0.015,
+        0.025,
+        1.005,
+        2.675,
+        0.1,
+        0.7,
+        10.1,
+        100.05,
+        999999.99,
+        999999.994,
+        999999.995,
+        999999.999,
+        -999999.99,
+        -999999.995,
+        -999999.999,
+        999999.9999999999,
+        1e-300,
+        -1e-300,
+        4.9e-324,
+        1.9073486328125e-06,
+        123456.785,
+        0.125,
+        0.375,
+        5e-3,
+        9.995,
+        99.995,
+    };
+    for (const double edge : edges)
+        for (const double x : {edge, -edge})
+            for (const bool down : {false, true})
+                EXPECT_EQ(shortNumber(x, down), shortNumberByPattern(x, down)) << x << down;
+
+    std::mt19937_64 random(21);
+    std::uniform_real_distribution<double> uniform(-1e6, 1e6);
+    std::uniform_real_distribution<double> exponent(-8, 6);
+    std::uniform_int_distribution<int> cents(-99999999, 99999999);
+    for (int i = 0; i < 100000; ++i) {
+        const bool down = (i & 1) != 0;
+        const double near = cents(random) / 100.0 + 0.005;  // next to a rounding's midpoint
+        const double spread = std::pow(10.0, exponent(random)) * (i % 3 == 0 ? -1 : 1);
+        for (const double x : {uniform(random), near, spread})
+            ASSERT_EQ(shortNumber(x, down), shortNumberByPattern(x, down)) << x << down;
+    }
+}
+
 }  // namespace af

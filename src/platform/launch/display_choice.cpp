@@ -27,15 +27,16 @@ DisplaySituation readDisplaySituation(bool interactive) {
     return situation;
 }
 
-DisplayChoice openTextConsole(bool outputTerminal) {
+DisplayChoice openTextConsole(const DisplaySituation& situation) {
     DisplayChoice choice;
     // The locale is read only where a terminal is: a transcript and keys
     // from a pipe are UTF-8 whatever it says, and loading it would be most
     // of a scripted run's system calls.
-    const TerminalEncoding encoding =
-        isTerminal(0) || isTerminal(1) ? textConsoleEncoding(localeFacts()) : TerminalEncoding{};
+    const TerminalEncoding encoding = situation.inputTerminal || situation.outputTerminal
+                                          ? textConsoleEncoding(localeFacts())
+                                          : TerminalEncoding{};
     choice.display = std::make_unique<TextConsole>(0, 1, encoding);
-    choice.shown = seenOn(DisplayKind::textConsole, outputTerminal);
+    choice.shown = seenOn(DisplayKind::textConsole, situation.outputTerminal);
     return choice;
 }
 

@@ -25,7 +25,8 @@ struct DisplayChoice {
 DisplaySituation readDisplaySituation(bool interactive);
 
 // Command-line runs use the terminal's text mode on standard input and
-// output, or a plain transcript when the output is not a terminal.
-DisplayChoice openTextConsole(bool outputTerminal);
+// output, or a plain transcript when the output is not a terminal; the
+// situation says which of the two are terminals.
+DisplayChoice openTextConsole(const DisplaySituation& situation);
 
 }  // namespace af

@@ -186,8 +186,19 @@ private:
     sigset_t before_;
 };
 
+// With the handled signals held. The wake pipe is made with the handlers,
+// the only ones that write it: a run that never takes a terminal makes
+// neither.
 void installHandlers() {
     if (restoreRecord.handlersInstalled) return;
+    if (restoreRecord.wakeRead < 0) {
+        int wake[2] = {-1, -1};
+        // Non-blocking both ways: the handler must never wait on a full pipe.
+        if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+            restoreRecord.wakeRead = wake[0];
+            restoreRecord.wakeWrite = wake[1];
+        }
+    }
     for (std::size_t i = 0; i < signalCount; ++i) {
         const int signal = handledSignals[i];
         struct sigaction action = {};
@@ -273,21 +284,17 @@ ReadResult readBytes(int fd, std::span<char> buffer, int timeout_ms, const sigse
     return {ReadOutcome::ended, 0};
 }
 
+// No handler of ours is installed while none exists (restore removes them),
+// so the record is set and cleared here without holding the signals.
 TerminalModes::TerminalModes() {
     assert(!restoreRecord.inUse && "one TerminalModes at a time");
-    int wake[2] = {-1, -1};
-    // Non-blocking both ways: the handler must never wait on a full pipe.
-    if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
-    const SignalsHeld held;
     restoreRecord = RestoreRecord{};
     restoreRecord.inUse = true;
-    restoreRecord.wakeRead = wake[0];
-    restoreRecord.wakeWrite = wake[1];
+    restoreRecord.wakeRead = restoreRecord.wakeWrite = -1;
 }
 
 TerminalModes::~TerminalModes() {
     restore();
-    const SignalsHeld held;
     restoreRecord.inUse = false;
     if (restoreRecord.wakeRead >= 0) ::close(restoreRecord.wakeRead);
     if (restoreRecord.wakeWrite >= 0) ::close(restoreRecord.wakeWrite);
@@ -344,6 +351,12 @@ int TerminalModes::wakeFd() const {
 }
 
 void TerminalModes::restore() {
+    // Nothing taken and no handler that could look: nothing to put back.
+    if (!restoreRecord.handlersInstalled && !holdsAnything()) {
+        restoreRecord.reenterSize = 0;
+        restoreRecord.suspended = false;
+        return;
+    }
     const SignalsHeld held;
     putTerminalBack(TCSAFLUSH);
     restoreRecord.rawMode = false;

@@ -116,10 +116,15 @@ void TextConsole::moveCursor(int row, int column) {
 
 void TextConsole::writeText(std::string_view text) {
     // Control bytes (a name read from a file may hold an ESC) would drive the
-    // terminal instead of showing.
-    std::string cells(text);
-    for (char& c : cells)
-        if (isControl(static_cast<std::uint8_t>(c))) c = '?';
+    // terminal instead of showing. Texts rarely hold one: only then a copy.
+    std::string replaced;
+    std::string_view cells = text;
+    if (cellRun(text) != text.size()) {
+        replaced.assign(text);
+        for (char& c : replaced)
+            if (isControl(static_cast<std::uint8_t>(c))) c = '?';
+        cells = replaced;
+    }
     backAtCursor();
     if (cursor_.column > 1 && cursor_.column - 1 + static_cast<int>(cells.size()) > size_.columns)
         newLine(false);
@@ -256,11 +261,13 @@ void TextConsole::typeCells(std::string_view bytes) {
 }
 
 void TextConsole::putCells(std::string_view cells) {
+    if (transcript_) {
+        line_.append(cells);
+        advanceCursorBy(cells.size());
+        return;
+    }
     for (char c : cells) {
-        if (transcript_)
-            line_ += c;
-        else
-            appendInEncoding(output_, encoding_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
+        appendInEncoding(output_, encoding_, cp866ToUnicode(static_cast<std::uint8_t>(c)));
         advanceCursor();
     }
 }

@@ -47,6 +47,7 @@ TEST(TerminalModes, RawModeKeepsSignalsAndOutputAndIsUndoneOnDestruction) {
     {
         TerminalModes modes;
         ASSERT_TRUE(modes.enterRawMode(pty.slave));
+        EXPECT_GE(modes.wakeFd(), 0) << "a terminal taken has its wake pipe";
         const termios raw = settingsOf(pty.slave);
         EXPECT_EQ(raw.c_lflag & (ECHO | ICANON), 0u);
         EXPECT_NE(raw.c_lflag & ISIG, 0u);
@@ -61,6 +62,7 @@ TEST(TerminalModes, NotATerminalIsRefused) {
     Pipe p;
     TerminalModes modes;
     EXPECT_FALSE(modes.enterRawMode(p.readEnd));
+    EXPECT_EQ(modes.wakeFd(), -1) << "no wake pipe where no terminal was taken";
 }
 
 TEST(TerminalModes, LeaveSequenceIsWrittenOnceOnRestore) {
