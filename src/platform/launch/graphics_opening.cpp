@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/launch/prepared_screens.h"
 #include "platform/launch/program_files.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/headless_display.h"
@@ -32,7 +33,7 @@ std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
             const EncodingChoice encoding = terminalViewEncoding(localeFacts());
             if (encoding.encoding)
                 opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")),
-                                           *encoding.encoding);
+                                           *encoding.encoding, preparedScreens());
             else
                 opening.problem = encoding.problem;
             if (!opening.presenter) problem = "no terminal view: " + opening.problem;
