@@ -77,13 +77,18 @@ void rehash(ScreenArtCache& cache, const ScreenModel& screen, const CellSet& cel
     });
 }
 
-// Art taken from the prepared screen of `hash`, with nothing behind it.
-std::unique_ptr<ScreenArt> preparedArt(const ScreenArtCache& cache, std::uint64_t hash) {
+const PreparedScreen* preparedScreen(const ScreenArtCache& cache, std::uint64_t hash) {
     const auto found = std::find_if(cache.prepared.begin(), cache.prepared.end(),
                                     [&](const PreparedScreen& p) { return p.hash == hash; });
-    if (found == cache.prepared.end()) return nullptr;
+    return found == cache.prepared.end() ? nullptr : &*found;
+}
+
+// Art taken from the prepared screen of `hash`, with nothing behind it.
+std::unique_ptr<ScreenArt> preparedArt(const ScreenArtCache& cache, std::uint64_t hash) {
+    const PreparedScreen* prepared = preparedScreen(cache, hash);
+    if (!prepared) return nullptr;
     auto art = std::make_unique<ScreenArt>();
-    std::copy(found->art.begin(), found->art.end(), art->art.begin());
+    std::copy(prepared->art.begin(), prepared->art.end(), art->art.begin());
     return art;
 }
 
@@ -93,8 +98,8 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
     if (!cache.begun) {
         cache.begun = true;
         rehash(cache, screen, CellSet().set());
-        if (auto art = preparedArt(cache, cache.hash)) {
-            cache.current = std::move(art);
+        if (const PreparedScreen* prepared = preparedScreen(cache, cache.hash)) {
+            std::copy(prepared->art.begin(), prepared->art.end(), cache.current->art.begin());
             return CellSet().set();
         }
         return updateScreenArt(*cache.current, screen, CellSet().set());

@@ -326,6 +326,8 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
     // costs microseconds.
     v.unshown |= updateCachedArt(v.arts, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
+    refresh(v, false);
+    // After the frame's write: nobody waits for the copy.
     if (!artOnly(v.arts)) {
         v.behindPrepared.reset();
     } else if (v.behindPrepared) {
@@ -333,7 +335,6 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
     } else {
         v.behindPrepared = std::make_unique<ScreenModel>(screen);
     }
-    refresh(v, false);
 }
 
 // Art taken from a prepared screen gets what lies behind it while nobody
