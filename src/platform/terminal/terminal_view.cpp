@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -100,7 +101,9 @@ bool bigEnough(TerminalSize size) {
 }
 
 void appendNumber(std::string& out, int n) {
-    out += std::to_string(n);
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, end.ptr);
 }
 
 void moveTo(std::string& out, int row, int column) {
@@ -379,6 +382,8 @@ void pushKeyProtocol(TerminalView& v) {
 
 ReadStop readViewKeys(TerminalView& v) {
     for (;;) {
+        // Again after the key protocol's answer, which may come first.
+        fillPreparedWhileIdle(v);
         const ReadStop stop =
             readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd());
         if (stop != ReadStop::answer) return stop;
@@ -389,7 +394,6 @@ ReadStop readViewKeys(TerminalView& v) {
 KeyRead readViewKey(TerminalView& v, KeyWait wait) {
     // A notice taken away by a key that changed nothing on the screen.
     if (wait == KeyWait::forKey && v.noticeStale) showNotice(v, {});
-    if (wait == KeyWait::forKey) fillPreparedWhileIdle(v);
     if (wait == KeyWait::none) {
         v.input.expire(Clock::now());
     } else if (readViewKeys(v) == ReadStop::signal) {
