@@ -5,15 +5,19 @@
 # output through a pipe, against `cat forecast.txt` through the same pipe.
 # The file: MEGABYTES (256 by default) of code page 866 lines, Cyrillic,
 # digits, box drawing and a tab, on the disk that holds the build; the same
-# again in UTF-8. Prints hyperfine's JSON figures to FIGURES.json files and
-# one line a file:
+# again in UTF-8. The code page 866 file also through cp866_floor (built
+# beside BINARY): read, convert by table, write, nothing else; a UTF-8 file's
+# transcript is its own bytes, so there cat is the floor. Prints hyperfine's
+# JSON figures to FIGURES.json files and one line a file:
 #   bench/forecast_transcript.sh BINARY FIGURES [MEGABYTES]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath "$1")
+floor=$(dirname "$binary")/cp866_floor
 figures=$2
 megabytes=${3:-256}
 command -v hyperfine >/dev/null || { echo "forecast_transcript.sh: hyperfine is missing" >&2; exit 1; }
+[ -x "$floor" ] || { echo "forecast_transcript.sh: $floor is missing" >&2; exit 1; }
 mkdir -p "$root/build/bench"
 work=$(mktemp -d "$root/build/bench/forecast.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -31,13 +35,18 @@ for name, encoding in [("cp866", "cp866"), ("utf8", "utf-8")]:
 EOF
 for name in cp866 utf8; do
     cd "$work/$name"
-    hyperfine --warmup 1 --runs 5 --export-json "$figures.$name.json" \
-        "cat forecast.txt | cat >/dev/null" \
-        "'$binary' ../fleet19.flt result <../fleet19.answers | cat >/dev/null" >&2
+    commands=("cat forecast.txt | cat >/dev/null"
+        "'$binary' ../fleet19.flt result <../fleet19.answers | cat >/dev/null")
+    [ "$name" = utf8 ] || commands+=("'$floor' forecast.txt | cat >/dev/null")
+    hyperfine --warmup 1 --runs 5 --export-json "$figures.$name.json" "${commands[@]}" >&2
     python3 - "$figures.$name.json" "$name" <<'EOF'
 import json, sys
 r = json.load(open(sys.argv[1]))["results"]
 cat, run = r[0]["median"], r[1]["median"]
-print(f"{sys.argv[2]}: run_ms={run * 1e3:.1f} cat_ms={cat * 1e3:.1f} ratio={run / cat:.2f}")
+line = f"{sys.argv[2]}: run_ms={run * 1e3:.1f} cat_ms={cat * 1e3:.1f} ratio={run / cat:.2f}"
+if len(r) > 2:
+    floor = r[2]["median"]
+    line += f" floor_ms={floor * 1e3:.1f} floor_ratio={run / floor:.2f}"
+print(line)
 EOF
 done

@@ -160,10 +160,11 @@ constexpr std::array<std::uint8_t, 0x10000> upperHalfBytes = [] {
 // to store four at once), so that a text is converted by table.
 struct Utf8Form {
     std::array<char, 4> bytes;
-    std::size_t size;
+    std::uint32_t size;
 };
-constexpr std::array<Utf8Form, 256> utf8Forms = [] {
-    std::array<Utf8Form, 256> forms{};
+using Utf8Forms = std::array<Utf8Form, 256>;
+constexpr Utf8Forms utf8Forms = [] {
+    Utf8Forms forms{};
     for (std::size_t b = 0; b < 256; ++b) {
         const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : upperHalf[b - 0x80];
         const auto byte = [](char32_t v) { return static_cast<char>(v); };
@@ -179,6 +180,52 @@ constexpr std::array<Utf8Form, 256> utf8Forms = [] {
     }
     return forms;
 }();
+
+// The same for a shown text: a control byte but TAB and LF is nothing.
+constexpr Utf8Forms shownForms = [] {
+    Utf8Forms forms = utf8Forms;
+    for (std::size_t b = 0; b < 256; ++b)
+        if ((b < 0x20 && b != '\t' && b != '\n') || b == 0x7F) forms[b].size = 0;
+    return forms;
+}();
+
+constexpr std::uint64_t ones = 0x0101010101010101;
+constexpr std::uint64_t highs = 0x8080808080808080;
+
+// Whether all eight bytes are ASCII from the blank to the tilde: their own
+// UTF-8 form, which a shown text keeps as well.
+bool plainAscii(std::uint64_t word) {
+    const std::uint64_t below = (word - ones * 0x20) & ~word & highs;
+    const std::uint64_t del = word ^ (ones * 0x7F);
+    return ((word & highs) | below | ((del - ones) & ~del & highs)) == 0;
+}
+
+void appendByTable(std::string& out, std::string_view cp866, const Utf8Forms& forms) {
+    // At most 3 bytes a character and 4 stored for each: room for all of
+    // them at once, and the string cut to what was written at the end.
+    const std::size_t start = out.size();
+    out.resize(start + cp866.size() * 3 + 1);
+    char* to = out.data() + start;
+    const char* from = cp866.data();
+    const char* const end = from + cp866.size();
+    const auto convert = [&](char c) {
+        const Utf8Form& form = forms[static_cast<std::uint8_t>(c)];
+        std::memcpy(to, form.bytes.data(), 4);
+        to += form.size;
+    };
+    for (; end - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        if (plainAscii(word)) {
+            std::memcpy(to, from, 8);
+            to += 8;
+        } else {
+            for (int i = 0; i < 8; ++i) convert(from[i]);
+        }
+    }
+    for (; from < end; ++from) convert(*from);
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
 
 }  // namespace
 
@@ -211,17 +258,109 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 void appendCp866AsUtf8(std::string& out, std::string_view cp866) {
-    // At most 3 bytes a character and 4 stored for each: room for all of
-    // them at once, and the string cut to what was written at the end.
+    appendByTable(out, cp866, utf8Forms);
+}
+
+void appendShownCp866AsUtf8(std::string& out, std::string_view cp866) {
+    appendByTable(out, cp866, shownForms);
+}
+
+std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8) {
+    // A byte at most for each byte taken: room for all of them at once.
+    const std::size_t start = cp866.size();
+    cp866.resize(start + utf8.size());
+    char* to = cp866.data() + start;
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
+    const auto put = [&](char32_t c) {
+        const std::uint8_t shown = upperHalfBytes[c];
+        *to++ = shown != 0 ? static_cast<char>(shown) : '?';
+    };
+    const std::size_t size = utf8.size();
+    std::size_t n = 0;
+    while (n < size) {
+        const std::uint8_t lead = byte(n);
+        if (lead < 0x80) {
+            // After ASCII, often more ASCII: eight bytes at a time.
+            std::uint64_t word = 0;
+            if (size - n >= 8) std::memcpy(&word, utf8.data() + n, 8);
+            if (size - n >= 8 && (word & highs) == 0) {
+                std::memcpy(to, &word, 8);
+                to += 8;
+                n += 8;
+            } else {
+                *to++ = static_cast<char>(lead);
+                ++n;
+            }
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (size - n < 2 || (byte(n + 1) & 0xC0) != 0x80) break;
+            put((char32_t{lead} & 0x1F) << 6 | (byte(n + 1) & 0x3F));
+            n += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (size - n < 3) break;
+            const std::uint8_t second = byte(n + 1);
+            const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+            const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+            if (second < low || second > high || (byte(n + 2) & 0xC0) != 0x80) break;
+            const char32_t c = (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 |
+                               (byte(n + 2) & 0x3F);
+            if (c == 0xFEFF) break;
+            put(c);
+            n += 3;
+        } else {
+            break;
+        }
+    }
+    cp866.resize(static_cast<std::size_t>(to - cp866.data()));
+    return n;
+}
+
+std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8) {
+    // No more bytes than are taken: room for all of them at once.
     const std::size_t start = out.size();
-    out.resize(start + cp866.size() * 3 + 1);
+    out.resize(start + utf8.size());
     char* to = out.data() + start;
-    for (const char c : cp866) {
-        const Utf8Form& form = utf8Forms[static_cast<std::uint8_t>(c)];
-        std::memcpy(to, form.bytes.data(), 4);
-        to += form.size;
+    const auto* const first = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto* const end = first + utf8.size();
+    const auto* from = first;
+    while (from < end) {
+        const std::uint8_t lead = *from;
+        if (lead < 0x80) {
+            // Two ASCII bytes in a row, often more: eight bytes at a time.
+            std::uint64_t word;
+            if (end - from >= 8 && from[1] < 0x80 &&
+                (std::memcpy(&word, from, 8), plainAscii(word))) {
+                std::memcpy(to, from, 8);
+                to += 8;
+                from += 8;
+                continue;
+            }
+            *to = static_cast<char>(lead);
+            to += shownForms[lead].size;
+            ++from;
+        } else if (static_cast<std::uint8_t>(lead - 0xC2) <= 0xDF - 0xC2) {
+            if (end - from < 2 || (from[1] & 0xC0) != 0x80) break;
+            if (upperHalfBytes[(char32_t{lead} & 0x1F) << 6 | (from[1] & 0x3F)] == 0) break;
+            std::memcpy(to, from, 2);
+            to += 2;
+            from += 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            if (end - from < 3) break;
+            const std::uint8_t second = from[1];
+            const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+            const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+            if (second < low || second > high || (from[2] & 0xC0) != 0x80) break;
+            const char32_t c =
+                (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 | (from[2] & 0x3F);
+            if (upperHalfBytes[c] == 0) break;
+            std::memcpy(to, from, 3);
+            to += 3;
+            from += 3;
+        } else {
+            break;
+        }
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+    return static_cast<std::size_t>(from - first);
 }
 
 std::string cp866ToUtf8(std::string_view cp866) {

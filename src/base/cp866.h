@@ -4,6 +4,7 @@
 // window is written or delivers typed text, and for the UTF-8 literals of the
 // source.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,22 @@ std::optional<std::uint8_t> unicodeToCp866(char32_t character);
 std::string cp866ToUtf8(std::string_view cp866);
 // The same appended to `out`, by table.
 void appendCp866AsUtf8(std::string& out, std::string_view cp866);
+// The same for the lines of a shown text: its control bytes are left out but
+// TAB and LF, which stay.
+void appendShownCp866AsUtf8(std::string& out, std::string_view cp866);
+
+// UTF-8 to code page 866 by table for as long as the text is ASCII and
+// whole characters of two or three bytes (shortUtf8Run) other than a
+// byte-order mark: a character the code page lacks is "?". Appends to
+// `cp866` and returns the bytes of `utf8` taken.
+std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8);
+
+// The same where the text is shown in UTF-8 again: for as long as it is
+// ASCII and whole characters of two or three bytes that the code page has,
+// their own bytes, appended to `out` with the control bytes but TAB and LF
+// left out (as appendShownCp866AsUtf8 would show their code page 866 form).
+// Returns the bytes of `utf8` taken.
+std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8);
 
 // A UTF-8 text as code page 866 bytes, and whether that is all of it.
 struct Cp866Text {

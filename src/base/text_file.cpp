@@ -123,6 +123,15 @@ TextFile textFileOf(std::string_view bytes) {
 void checkUtf8(Utf8Check& check, std::string_view bytes) {
     if (check.malformed) return;
     for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (check.decoder.missing == 0) {
+            // The common text at once; what stops it, a byte at a time.
+            const std::size_t run = shortUtf8Run(bytes.substr(at));
+            if (!check.beyondAscii)
+                check.beyondAscii = std::any_of(bytes.begin() + at, bytes.begin() + at + run,
+                                                [](char c) { return (c & 0x80) != 0; });
+            at += run;
+            if (at == bytes.size()) return;
+        }
         const auto byte = static_cast<std::uint8_t>(bytes[at]);
         if (byte < 0x80 && check.decoder.missing == 0) continue;
         if (byte >= 0x80) check.beyondAscii = true;
@@ -148,6 +157,11 @@ bool isUtf8Text(const Utf8Check& check) {
 void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp866) {
     std::size_t at = 0;
     while (at < utf8.size()) {
+        // The common text by table; what stops it, as below.
+        if (conversion.decoder.missing == 0) {
+            at += appendShortUtf8AsCp866(cp866, utf8.substr(at));
+            if (at == utf8.size()) return;
+        }
         const auto byte = static_cast<std::uint8_t>(utf8[at]);
         // ASCII between characters is itself, without the decoder.
         if (byte < 0x80 && conversion.decoder.missing == 0) {
@@ -174,7 +188,24 @@ void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp
     }
 }
 
-void streamText(const TextFile& file, const std::function<void(std::string_view cp866)>& show) {
+void convertUtf8Shown(Utf8ToCp866& conversion, std::string_view utf8, std::string& out) {
+    std::string cp866;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        if (conversion.decoder.missing == 0) {
+            at += appendShownShortUtf8(out, utf8.substr(at));
+            if (at == utf8.size()) return;
+        }
+        // What stops the common text, a byte at a time as convertUtf8 takes it.
+        cp866.clear();
+        convertUtf8(conversion, utf8.substr(at, 1), cp866);
+        appendShownCp866AsUtf8(out, cp866);
+        ++at;
+    }
+}
+
+void streamTextAsRead(const TextFile& file,
+                      const std::function<void(std::string_view text, bool utf8)>& show) {
     std::vector<char> buffer(piece);
     // Calls `take` with the text's pieces up to its first Ctrl-Z, or until
     // it says it has seen enough.
@@ -197,20 +228,21 @@ void streamText(const TextFile& file, const std::function<void(std::string_view 
         checkUtf8(check, text);
         return !check.malformed;
     });
-    if (!isUtf8Text(check)) {
-        eachPiece([&](std::string_view text) {
-            show(text);
-            return true;
-        });
-        return;
-    }
+    const bool utf8 = isUtf8Text(check);
+    eachPiece([&](std::string_view text) {
+        show(text, utf8);
+        return true;
+    });
+}
+
+void streamText(const TextFile& file, const std::function<void(std::string_view cp866)>& show) {
     Utf8ToCp866 conversion;
     std::string cp866;
-    eachPiece([&](std::string_view text) {
+    streamTextAsRead(file, [&](std::string_view text, bool utf8) {
+        if (!utf8) return show(text);
         cp866.clear();
         convertUtf8(conversion, text, cp866);
         show(cp866);
-        return true;
     });
 }
 

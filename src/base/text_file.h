@@ -45,6 +45,17 @@ struct Utf8ToCp866 {
 };
 void convertUtf8(Utf8ToCp866& conversion, std::string_view utf8, std::string& cp866);
 
+// The same shown in UTF-8: what appendShownCp866AsUtf8 makes of the code page
+// 866 text that convertUtf8 makes of `utf8`, appended to `out`; the
+// characters the code page has are copied as they are.
+void convertUtf8Shown(Utf8ToCp866& conversion, std::string_view utf8, std::string& out);
+
+// The text's pieces up to its first Ctrl-Z as they are read, handed to
+// `show` with whether the text is UTF-8 (then to be converted by one
+// Utf8ToCp866 for all of them, as a character may be cut between two).
+void streamTextAsRead(const TextFile& file,
+                      const std::function<void(std::string_view text, bool utf8)>& show);
+
 // The whole text in code page 866, handed to `show` a piece at a time. The
 // file is read twice: once to tell UTF-8 from code page 866, once to show.
 void streamText(const TextFile& file, const std::function<void(std::string_view cp866)>& show);

@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <cstring>
+
 namespace af {
 namespace {
 
@@ -51,6 +53,37 @@ Utf8Step decodeUtf8Byte(Utf8Decoder& decoder, std::uint8_t byte) {
         return {.status = Utf8Status::pending};
     }
     return {.status = Utf8Status::invalid};
+}
+
+std::size_t shortUtf8Run(std::string_view text) {
+    const auto* const first = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto* const end = first + text.size();
+    const auto* from = first;
+    while (from < end) {
+        const std::uint8_t lead = *from;
+        if (lead < 0x80) {
+            // Two ASCII bytes in a row, often more: eight bytes at a time.
+            std::uint64_t word;
+            if (end - from >= 8 && from[1] < 0x80 && (std::memcpy(&word, from, 8), true) &&
+                (word & 0x8080808080808080) == 0)
+                from += 8;
+            else
+                ++from;
+        } else if (static_cast<std::uint8_t>(lead - 0xC2) <= 0xDF - 0xC2) {
+            if (end - from < 2 || (from[1] & 0xC0) != 0x80) break;
+            from += 2;
+        } else if ((lead & 0xF0) == 0xE0) {
+            if (end - from < 3) break;
+            const std::uint8_t second = from[1];
+            const std::uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+            const std::uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogate
+            if (second < low || second > high || (from[2] & 0xC0) != 0x80) break;
+            from += 3;
+        } else {
+            break;
+        }
+    }
+    return static_cast<std::size_t>(from - first);
 }
 
 std::u32string decodeUtf8(std::string_view text) {

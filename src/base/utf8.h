@@ -9,6 +9,7 @@
 // without its lead, a byte UTF-8 never uses (C0, C1, F5 to FF), a sequence cut
 // short by a byte that is no continuation or by the end of the text.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ struct Utf8Step {
 };
 
 Utf8Step decodeUtf8Byte(Utf8Decoder& decoder, std::uint8_t byte);
+
+// The length of the start of `text` that is ASCII and whole characters of two
+// or three bytes: the common text, taken without the decoder's steps.
+std::size_t shortUtf8Run(std::string_view text);
 
 // The characters of a whole text; what is no character is dropped.
 std::u32string decodeUtf8(std::string_view text);

@@ -90,7 +90,8 @@ TEST(TextFile, TheTailOfABigFile) {
 
 // Whole characters are read past the decoder, a byte at a time they go
 // through it: both ways give the same verdict and the same text, for every
-// two-byte sequence and three-byte ones around each boundary of strict UTF-8.
+// two-byte sequence and three-byte ones around each boundary of strict UTF-8;
+// and shown in UTF-8 again, the text is what its code page 866 form shows.
 TEST(TextFile, CharactersReadWholeAsByteByByte) {
     const auto both = [](const std::string& bytes) {
         Utf8Check whole;
@@ -107,8 +108,19 @@ TEST(TextFile, CharactersReadWholeAsByteByByte) {
         for (const char c : bytes)
             convertUtf8(piecewiseConversion, std::string_view(&c, 1), piecewiseText);
         EXPECT_EQ(wholeText, piecewiseText) << testing::PrintToString(bytes);
+        // Shown in UTF-8 again, mostly as the bytes are: the same as the
+        // code page 866 text shown.
+        Utf8ToCp866 shownConversion;
+        std::string shown;
+        convertUtf8Shown(shownConversion, bytes, shown);
+        std::string expected;
+        appendShownCp866AsUtf8(expected, wholeText);
+        EXPECT_EQ(shown, expected) << testing::PrintToString(bytes);
     };
-    for (int lead = 0x80; lead <= 0xFF; ++lead)
+    // Every byte inside ASCII that is taken eight bytes at a time.
+    for (int b = 0; b <= 0xFF; ++b)
+        both("abcdefghij"s + static_cast<char>(b) + "klmnopqrstuvwxyz\tЯ\r\n");
+    for (int lead = 0; lead <= 0xFF; ++lead)
         for (int next = 0; next <= 0xFF; ++next) {
             both("a"s + static_cast<char>(lead) + static_cast<char>(next) + "b");
             if (lead < 0xE0 || lead > 0xEF) continue;

@@ -1,5 +1,8 @@
 #include "platform/terminal/text_console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +46,20 @@ std::size_t cellRun(std::string_view text) {
     }
     while (n < text.size() && !isControl(static_cast<std::uint8_t>(text[n]))) ++n;
     return n;
+}
+
+// A shown file this big streams through a pipe for a while: a pipe of a
+// megabyte (Linux's most for a user) lets the reader go on while the next
+// block is converted, where the usual 64 KB has each side wait for the other.
+constexpr std::uint64_t bigText = 4 * 1024 * 1024;
+void widenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+    struct stat status {};
+    // Refused (the user's pipes at their limit), the pipe stays as it is.
+    if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+    (void)fd;
+#endif
 }
 
 void appendMove(std::string& out, CellPosition at) {
@@ -139,13 +156,68 @@ void TextConsole::rubOut() {
 void TextConsole::showText(const TextFile& file) {
     if (transcript_) endTranscriptLine(false);
     backAtCursor();
-    if (transcript_)
-        streamText(file, [this](std::string_view text) { typeText(text); });
-    else
+    if (transcript_) {
+        if (file.size > bigText) widenPipe(outputFd_);
+        Utf8ToCp866 conversion;
+        streamTextAsRead(file, [&](std::string_view text, bool utf8) {
+            if (utf8)
+                typeUtf8(conversion, text);
+            else
+                typeText(text);
+        });
+    } else
         typeText(textTail(file, size_.rows, size_.columns));
 }
 
 void TextConsole::typeText(std::string_view bytes) {
+    while (transcript_ && !bytes.empty()) {
+        if (cursor_.row < size_.rows) {
+            // Above the last row each line takes the cursor down by its rows:
+            // a line at a time, cell by cell.
+            const std::size_t lineEnd = bytes.find('\n');
+            const std::size_t line = lineEnd == std::string_view::npos ? bytes.size() : lineEnd + 1;
+            typeCells(bytes.substr(0, line));
+            bytes.remove_prefix(line);
+            continue;
+        }
+        // On the last row the cursor stays there, and each line end takes it
+        // to column 1 whatever came before: the lines that end here go out as
+        // a block, without a rub-out to wait for. Only what follows the last
+        // line end is typed cell by cell.
+        const std::size_t lastEnd = bytes.rfind('\n');
+        if (lastEnd == std::string_view::npos) break;
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        line_.clear();
+        lineShown_ = 0;
+        appendShownCp866AsUtf8(output_, bytes.substr(0, lastEnd + 1));
+        cursor_.column = 1;
+        bytes.remove_prefix(lastEnd + 1);
+        if (output_.size() > outputBatch) writeOut();
+    }
+    typeCells(bytes);
+}
+
+void TextConsole::typeUtf8(Utf8ToCp866& conversion, std::string_view utf8) {
+    // As typeText's block: on the last row the lines that end here go out in
+    // UTF-8 again, mostly their own bytes. A line end always ends a
+    // character, so what follows the last one begins a character.
+    const std::size_t lastEnd =
+        cursor_.row < size_.rows ? std::string_view::npos : utf8.rfind('\n');
+    if (lastEnd != std::string_view::npos) {
+        appendCp866(output_, std::string_view(line_).substr(lineShown_));
+        line_.clear();
+        lineShown_ = 0;
+        convertUtf8Shown(conversion, utf8.substr(0, lastEnd + 1), output_);
+        cursor_.column = 1;
+        utf8.remove_prefix(lastEnd + 1);
+        if (output_.size() > outputBatch) writeOut();
+    }
+    std::string cp866;
+    convertUtf8(conversion, utf8, cp866);
+    typeText(cp866);
+}
+
+void TextConsole::typeCells(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<std::uint8_t>(bytes[i]);
         if (transcript_ && !isControl(byte)) {

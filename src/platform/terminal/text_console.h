@@ -73,6 +73,10 @@ private:
 
     // A shown file's text (code page 866), as the host's console types it.
     void typeText(std::string_view text);
+    // The same a byte or a run of cells at a time.
+    void typeCells(std::string_view text);
+    // A transcript's piece of a UTF-8 text, converted by `conversion`.
+    void typeUtf8(Utf8ToCp866& conversion, std::string_view utf8);
     // Cells in code page 866, one byte each, already free of control bytes.
     void putCells(std::string_view cells);
     // One cell on; past the last column to the next row.

@@ -4,11 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -278,6 +281,137 @@ TEST(TextConsole, ShownLinesOfAnyLengthInATranscript) {
     std::fclose(out);
     EXPECT_TRUE(transcript == std::string(300000, 'x') + "\n" + std::string(200000, ' ') + "y\n" +
                                   std::string(100000, ' ') + "\nend\n");
+}
+
+// What a transcript shows of a file read in pieces of `piece` bytes (the
+// file's own reads are 64 KB), and with `typedAfter` what two rub-outs and a
+// letter typed after it make of its last line. Written to a file: nothing
+// reads a pipe before the end.
+struct ShownTranscript {
+    std::string text;
+    CellPosition cursor;
+};
+ShownTranscript transcriptInPieces(std::string_view bytes, std::size_t piece,
+                                   bool typedAfter = true) {
+    Pipe keys;
+    keys.closeWriteEnd();
+    FILE* out = std::tmpfile();
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return {};
+    const TextFile file{bytes.size(), [&](std::uint64_t offset, std::span<char> buffer) {
+                            const std::string_view part = bytes.substr(
+                                static_cast<std::size_t>(offset), std::min(buffer.size(), piece));
+                            std::copy(part.begin(), part.end(), buffer.begin());
+                            return part.size();
+                        }};
+    ShownTranscript shown;
+    {
+        TextConsole console(keys.readEnd, ::fileno(out));
+        console.showText(file);
+        shown.cursor = console.cursor();
+        if (typedAfter) {
+            console.rubOut();
+            console.rubOut();
+            console.writeText("z");
+        }
+    }
+    std::rewind(out);
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) shown.text += static_cast<char>(c);
+    std::fclose(out);
+    return shown;
+}
+
+// A code page 866 text in a transcript, as the host's console types it, a
+// line at a time: the control bytes but TAB left out, every line ended, the
+// last one only when it holds more than blanks or has gone out in part.
+std::string expectedTranscript(std::string_view cp866Text) {
+    std::string expected;
+    std::string line;
+    const auto end = [&] {
+        expected += cp866ToUtf8(line) + '\n';
+        line.clear();
+    };
+    for (const char c : cp866Text.substr(0, cp866Text.find('\x1a'))) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (c == '\n')
+            end();
+        else if (c == '\t' || (byte >= 0x20 && byte != 0x7F))
+            line += c;
+    }
+    if (line.find_first_not_of(' ') != std::string::npos || line.size() > 64 * 1024) end();
+    return expected;
+}
+
+// The whole lines of a file go out as a block, what is left of the last one
+// a cell at a time: the same as a piece of a byte or a few at a time types
+// (pieces that end inside a CR LF or a character), and as the host types the
+// text. The cursor and a short last line (a rub-out takes its last
+// characters) are the same too.
+TEST(TextConsole, ShownTextIsTheSameWhateverPiecesItComesIn) {
+    std::mt19937 random(866);
+    const auto randomText = [&](std::size_t size, const std::vector<std::string>& parts) {
+        std::string text;
+        while (text.size() < size) text += parts[random() % parts.size()];
+        return text;
+    };
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x1a) everyByte += static_cast<char>(b);
+    std::vector<std::string> cp866Parts = {"\r\n", "\n", "\r", "\t", " ", "   ", "ok", "\x1b[1m"};
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x1a) cp866Parts.emplace_back(1, static_cast<char>(b));
+    const std::vector<std::string> utf8Parts = {
+        "Крейсер",           " ",          "═══", "\t",   "\r\n",   "\n", "\r", "€",
+        "\xef\xbb\xbf",      "\U0001F680", "a",   "\x7f", "\u0085", "№",  "ё",  "\x01",
+        std::string(90, 'w')};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool cp866;  // the reference above applies
+    };
+    const Case cases[] = {
+        {"every byte on a line", everyByte + "\r\n" + everyByte, true},
+        {"every byte, a line of each",
+         [&] {
+             std::string text;
+             for (const char c : everyByte) text += std::string("<") + c + ">\r\n";
+             return text;
+         }(),
+         true},
+        {"random code page 866", randomText(300000, cp866Parts), true},
+        {"lines longer than the screen, tabs",
+         randomText(50000, {"\t", "ab", std::string(79, 'c'), "\r\n"}), true},
+        {"a line longer than the tail", std::string(300001, 'x') + "\r\nthe end", true},
+        {"blanks to the end, more than go out at once", "a\r\n" + std::string(70000, ' '), true},
+        {"blanks to the end, fewer", "a\r\n" + std::string(60000, ' '), true},
+        {"a long line of blanks ended", std::string(70000, ' ') + "\r\n" + std::string(3, ' '),
+         true},
+        {"no line end after the last line", "one\r\ntwo\r\nthree", true},
+        {"ends in CR", "one\r\ntwo\r", true},
+        {"Ctrl-Z ends the text", "one\r\ntwo\x1a\r\nthree\r\n", true},
+        {"random UTF-8", randomText(300000, utf8Parts), false},
+        {"UTF-8 with a long last line",
+         randomText(1000, utf8Parts) + randomText(100000, {"Я", " "}), false},
+        {"UTF-8, malformed at the end", randomText(200000, utf8Parts) + "\xd0", true},
+        {"UTF-8, cut short inside", randomText(200000, utf8Parts) + "\xd0\r\n" + "Я", true},
+    };
+    for (const Case& c : cases) {
+        // What of a long last line has gone out when a rub-out comes depends
+        // on the pieces: that part stays shown.
+        const std::size_t lastLine = c.bytes.size() - std::min(c.bytes.rfind('\n'), c.bytes.size());
+        const bool typedAfter = lastLine < 60000;
+        const ShownTranscript whole = transcriptInPieces(c.bytes, c.bytes.size(), typedAfter);
+        if (c.cp866) {
+            EXPECT_TRUE(transcriptInPieces(c.bytes, c.bytes.size(), false).text ==
+                        expectedTranscript(c.bytes))
+                << c.name;
+        }
+        for (const std::size_t piece : {1, 2, 3, 5, 4093}) {
+            const ShownTranscript pieces = transcriptInPieces(c.bytes, piece, typedAfter);
+            EXPECT_TRUE(pieces.text == whole.text) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(pieces.cursor, whole.cursor) << c.name << ", pieces of " << piece;
+        }
+    }
 }
 
 TEST(TextConsole, ShowTextFollowsTheCursor) {
