@@ -1,9 +1,10 @@
 // antifleet: sizes one counter-ship for each enemy ship design.
 //
 // Two programs are built from this file. antifleet (ANTIFLEET_SCREEN_PROGRAM
-// 0) is linked for quick command-line runs and hands every run of the
-// graphics screen over to antifleet-screen (1), which opens the graphics
-// screen's displays itself.
+// 0) is linked for quick command-line runs and shows the terminal view
+// where it is the only display a run can have; it hands every other run of
+// the graphics screen over to antifleet-screen (1), which opens the graphics
+// screen's displays itself and encodes antifleet's screenshots.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,9 @@
 #include "platform/launch/display_decision.h"
 #include "platform/launch/graphics_opening.h"
 #include "platform/launch/handover.h"
+#include "platform/launch/png_filter.h"
 #include "platform/launch/standard_files.h"
+#include "platform/launch/terminal_opening.h"
 #include "shell/command_line.h"
 #include "shell/start_up.h"
 #include "shell/usage.h"
@@ -29,6 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "antifleet: %s\n", refusal->c_str());
         return 2;
     }
+    // antifleet's F12 in the terminal view (png_filter.h).
+    if (af::pngFilterAsked()) return af::runPngFilter(af::encodePng);
 #endif
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         const std::string_view usage = af::usageText();
@@ -58,9 +63,18 @@ int main(int argc, char** argv) {
 #if ANTIFLEET_SCREEN_PROGRAM
         choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);
 #else
-        // antifleet-screen takes this process's place here, before anything
-        // is read, written or shown; the call returns only when it cannot.
-        choice.problem = af::handOverToScreenProgram(argv);
+        // The terminal view alone needs nothing antifleet lacks but libpng
+        // for F12, which antifleet-screen lends; it starts quicker here.
+        // For any other display antifleet-screen takes this process's place
+        // here, before anything is read, written or shown; the call returns
+        // only when it cannot.
+        if (af::terminalViewAlone(plan)) {
+            choice.display =
+                af::openTerminalViewDisplay(choice.problem, af::encodePngByScreenProgram);
+            choice.shown = choice.display != nullptr;
+        } else {
+            choice.problem = af::handOverToScreenProgram(argv);
+        }
 #endif
     }
     if (!choice.display) {

@@ -213,6 +213,20 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         display.closeAsAltQ(false);
     };
     for (;;) {
+        // Before the poll, so that the first pass's frame has its red heading
+        // and the screen's first present is whole.
+        if (hooks.lockOwnTechs && ownTechsStored(program.own) && !inTable(cursor))
+            cursor.field = nameField;
+
+        // Drawn only when the field changes: redrawing the same red heading
+        // every pass would look no different.
+        if (redHeading != cursor.field) {
+            if (redHeading)
+                drawFieldHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
+            drawFieldHeading(display, cursor.field, headingHighlight);
+            redHeading = cursor.field;
+        }
+
         // As the last pass left the cell: a poll that waits follows a pass
         // without a key, which changed nothing.
         display.showTypingCursor(typingPosition(cursor));
@@ -225,17 +239,6 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
             quitAsked = false;
         }
 
-        if (hooks.lockOwnTechs && ownTechsStored(program.own) && !inTable(cursor))
-            cursor.field = nameField;
-
-        // Drawn only when the field changes: redrawing the same red heading
-        // every pass would look no different.
-        if (redHeading != cursor.field) {
-            if (redHeading)
-                drawFieldHeading(display, *redHeading, fieldLayout(*redHeading).headingColour);
-            drawFieldHeading(display, cursor.field, headingHighlight);
-            redHeading = cursor.field;
-        }
         display.setColour(typedColour);
 
         if (pressed(key, Key::tab.ch)) nextField(display, cursor);

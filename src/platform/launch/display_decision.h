@@ -35,7 +35,8 @@ struct DisplayPlan {
 DisplayPlan planDisplay(const DisplaySituation& situation);
 
 // Whether the plan opens the graphics screen (any kind but the text
-// console), which only antifleet-screen shows (handover.h).
+// console), which antifleet-screen shows (handover.h), but for the terminal
+// view alone (terminal_opening.h).
 bool needsScreenProgram(const DisplayPlan& plan);
 
 // Whether what the program shows on `kind` is seen while it runs: not on the

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/launch/program_files.h"
+#include "platform/launch/terminal_opening.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/headless_display.h"
 #include "platform/terminal/terminal_encoding.h"
-#include "platform/terminal/terminal_view.h"
 #include "platform/window/window_loader.h"
 #include "platform/window/window_module.h"
 
@@ -26,18 +26,8 @@ std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
             // Keys typed on a terminal are in its encoding; the text
             // console's choice, since nothing is written there.
             return makeHeadlessDisplay(0, ".", textConsoleEncoding(localeFacts()));
-        case DisplayKind::terminalView: {
-            // A terminal whose encoding is unknown would show the Cyrillic
-            // texts as garbage and lose typed letters: the run is refused.
-            const EncodingChoice encoding = terminalViewEncoding(localeFacts());
-            if (encoding.encoding)
-                opening = openTerminalView(0, 1, colourDepthFor(std::getenv("COLORTERM")),
-                                           *encoding.encoding);
-            else
-                opening.problem = encoding.problem;
-            if (!opening.presenter) problem = "no terminal view: " + opening.problem;
-            break;
-        }
+        case DisplayKind::terminalView:
+            return openTerminalViewDisplay(problem, encodePng);
         case DisplayKind::window:
             opening = openWindow(programFileCandidates(windowModuleFile));
             if (!opening.presenter) problem = "no window: " + opening.problem;

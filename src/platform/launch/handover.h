@@ -3,7 +3,8 @@
 // quick command-line runs (one static file where the build can make one) and
 // cannot load the window module or libpng, which would bring a second C
 // library into the process; antifleet-screen, linked with shared libraries,
-// shows the graphics screen. main hands a run of the graphics screen over
+// shows the graphics screen (antifleet shows the terminal view alone itself,
+// terminal_opening.h). main hands a run of the graphics screen over
 // after the display plan and before any display is built, so the program
 // that takes this process's place starts from the same command line and
 // environment with nothing read, written or shown.

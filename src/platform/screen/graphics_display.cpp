@@ -19,8 +19,10 @@ std::size_t tabBlanks(int column) {
 }  // namespace
 
 GraphicsDisplay::GraphicsDisplay(std::unique_ptr<Presenter> presenter,
-                                 std::filesystem::path screenshotFolder)
-    : presenter_(std::move(presenter)), screenshotFolder_(std::move(screenshotFolder)) {
+                                 std::filesystem::path screenshotFolder, PngEncoder encode)
+    : presenter_(std::move(presenter)),
+      screenshotFolder_(std::move(screenshotFolder)),
+      encode_(encode) {
     assert(presenter_);
 }
 
@@ -80,7 +82,7 @@ void GraphicsDisplay::presentChanges() {
 }
 
 void GraphicsDisplay::takeScreenshot() {
-    const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_);
+    const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_, encode_);
     presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
 }
 

@@ -12,6 +12,7 @@
 #include "base/display.h"
 #include "base/keys.h"
 #include "platform/screen/screen_model.h"
+#include "platform/screen/screenshot_file.h"
 
 namespace af {
 
@@ -54,8 +55,10 @@ struct PresenterOpening {
 
 class GraphicsDisplay final : public Display {
 public:
+    // F12's screenshots go to `screenshotFolder`, encoded by `encode`.
     explicit GraphicsDisplay(std::unique_ptr<Presenter> presenter,
-                             std::filesystem::path screenshotFolder = ".");
+                             std::filesystem::path screenshotFolder = ".",
+                             PngEncoder encode = encodePng);
 
     void enterGraphicsMode() override;
     void clearScreen() override;
@@ -108,6 +111,7 @@ private:
     ScreenModel screen_;
     std::unique_ptr<Presenter> presenter_;
     std::filesystem::path screenshotFolder_;
+    PngEncoder encode_;
     std::optional<Key> queued_;  // read but not yet given: left by waitForKey, or F12
     // The last poll found no key: the pass after the last key has run.
     bool caughtUp_ = false;

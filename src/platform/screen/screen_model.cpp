@@ -1,6 +1,8 @@
 #include "platform/screen/screen_model.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -45,22 +47,35 @@ void setCell(ScreenModel& screen, std::size_t index, std::optional<TextCell> cel
     screen.dirty.set(index);
 }
 
+// A glyph's row of bits (the leftmost pixel the highest bit) as eight
+// pixels of colour 1 or 0, the leftmost first in memory: times the ink, the
+// row's pixels in one multiplication.
+constexpr std::array<std::uint64_t, 256> glyphRowPixels = [] {
+    std::array<std::uint64_t, 256> rows{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned dx = 0; dx < 8; ++dx)
+            if ((bits & (0x80u >> dx)) != 0) rows[bits] |= std::uint64_t{1} << (8 * dx);
+    return rows;
+}();
+static_assert(glyphWidth == 8);
+static_assert(std::endian::native == std::endian::little);
+
 // The cursor is on the screen (row 1-30, column 1-80).
 void paintCell(ScreenModel& screen, std::optional<TextCell> cell) {
     const int left = (screen.cursor.column - 1) * glyphWidth;
     const int top = (screen.cursor.row - 1) * glyphHeight;
     const GlyphRows& glyph = cp866Glyph(cell ? cell->character : std::uint8_t{' '});
-    const std::uint8_t ink = cell ? cell->colour : std::uint8_t{0};
+    const std::uint64_t ink = cell ? cell->colour : 0;
     // A row of the glyph at a time, and the cell marked once if any of its
     // pixels changed.
     bool changed = false;
     for (int dy = 0; dy < glyphHeight; ++dy) {
-        std::uint8_t row[glyphWidth];
-        for (int dx = 0; dx < glyphWidth; ++dx)
-            row[dx] = (glyph[static_cast<std::size_t>(dy)] & (0x80 >> dx)) != 0 ? ink : 0;
+        const std::uint64_t row = glyphRowPixels[glyph[static_cast<std::size_t>(dy)]] * ink;
         std::uint8_t* pixels = &screen.pixels[pixelIndex(left, top + dy)];
-        if (std::memcmp(pixels, row, glyphWidth) == 0) continue;
-        std::memcpy(pixels, row, glyphWidth);
+        std::uint64_t was;
+        std::memcpy(&was, pixels, sizeof was);
+        if (was == row) continue;
+        std::memcpy(pixels, &row, sizeof row);
         changed = true;
     }
     if (changed) markCell(screen, left, top);

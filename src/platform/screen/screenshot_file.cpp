@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/write_all.h"
-#include "platform/screen/png_writer.h"
 
 namespace af {
 
-ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder) {
-    const std::optional<std::vector<std::uint8_t>> bytes = encodePng(screen);
+ScreenshotResult saveScreenshot(const ScreenModel& screen, const std::filesystem::path& folder,
+                                PngEncoder encode) {
+    const std::optional<std::vector<std::uint8_t>> bytes = encode(screen);
     if (!bytes) return {std::nullopt, "cannot encode the screenshot"};
     for (int number = 1; number <= 999; ++number) {
         char name[32];

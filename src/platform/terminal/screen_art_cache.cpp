@@ -77,13 +77,34 @@ void rehash(ScreenArtCache& cache, const ScreenModel& screen, const CellSet& cel
     });
 }
 
+const PreparedScreen* preparedScreen(const ScreenArtCache& cache, std::uint64_t hash) {
+    const auto found = std::find_if(cache.prepared.begin(), cache.prepared.end(),
+                                    [&](const PreparedScreen& p) { return p.hash == hash; });
+    return found == cache.prepared.end() ? nullptr : &*found;
+}
+
+// Art taken from the prepared screen of `hash`, with nothing behind it.
+std::unique_ptr<ScreenArt> preparedArt(const ScreenArtCache& cache, std::uint64_t hash) {
+    const PreparedScreen* prepared = preparedScreen(cache, hash);
+    if (!prepared) return nullptr;
+    auto art = std::make_unique<ScreenArt>();
+    std::copy(prepared->art.begin(), prepared->art.end(), art->art.begin());
+    return art;
+}
+
 }  // namespace
 
 CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const CellSet& changed) {
-    if (!cache.current->filled) {
+    if (!cache.begun) {
+        cache.begun = true;
         rehash(cache, screen, CellSet().set());
-        return updateScreenArt(*cache.current, screen, changed);
+        if (const PreparedScreen* prepared = preparedScreen(cache, cache.hash)) {
+            std::copy(prepared->art.begin(), prepared->art.end(), cache.current->art.begin());
+            return CellSet().set();
+        }
+        return updateScreenArt(*cache.current, screen, CellSet().set());
     }
+    // Art with nothing behind it is worked out whole here.
     if (cellsIn(changed) < newScreenCells) {
         rehash(cache, screen, changed);
         return updateScreenArt(*cache.current, screen, changed);
@@ -101,10 +122,16 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         return CellSet().set();
     }
     // A copy of the screen left is kept, in the room of the one left longest
-    // ago when there are enough; the new screen's art is worked out from
-    // the screen left's, as without the cache.
+    // ago when there are enough; the new screen's art is taken from the
+    // prepared ones, or worked out from the screen left's, as without the
+    // cache.
+    std::unique_ptr<ScreenArt> prepared = preparedArt(cache, cache.hash);
+    const bool wasPrepared = prepared != nullptr;
     std::unique_ptr<ScreenArt> copy;
-    if (kept.size() == maxKeptScreens) {
+    if (prepared) {
+        copy = std::exchange(cache.current, std::move(prepared));
+        if (kept.size() == maxKeptScreens) kept.pop_back();
+    } else if (kept.size() == maxKeptScreens) {
         copy = std::move(kept.back().art);
         kept.pop_back();
         *copy = *cache.current;
@@ -112,7 +139,12 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         copy = std::make_unique<ScreenArt>(*cache.current);
     }
     kept.insert(kept.begin(), KeptScreen{left, std::move(copy)});
-    return updateScreenArt(*cache.current, screen, changed);
+    if (!wasPrepared) return updateScreenArt(*cache.current, screen, changed);
+    return CellSet().set();
+}
+
+void fillPreparedArt(ScreenArtCache& cache, const ScreenModel& screen) {
+    if (artOnly(cache)) updateScreenArt(*cache.current, screen, CellSet().set());
 }
 
 }  // namespace af

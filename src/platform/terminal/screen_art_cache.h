@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/screen/screen_model.h"
@@ -17,6 +18,14 @@ namespace af {
 // Screens left behind whose art is kept: the help's pages and the editor
 // fit; each costs under half a megabyte.
 inline constexpr std::size_t maxKeptScreens = 6;
+
+// The art of a screen worked out ahead, when the program was built (the
+// editor's first screen, the help's first page: a run always shows them the
+// same), known by the screen's hash as a kept one is.
+struct PreparedScreen {
+    std::uint64_t hash = 0;
+    std::span<const CellArt, cellCount> art;
+};
 
 struct KeptScreen {
     std::uint64_t hash = 0;
@@ -29,12 +38,26 @@ struct ScreenArtCache {
     std::array<std::uint64_t, cellCount> cellHashes{};
     std::uint64_t hash = 0;        // of the screen `current` was worked out for
     std::vector<KeptScreen> kept;  // the most recently left first
+    std::span<const PreparedScreen> prepared;
+    bool begun = false;  // a screen was seen
 };
+
+// The current art was taken from a prepared screen: right, but with nothing
+// worked out behind it, so the next change works out the whole screen,
+// unless fillPreparedArt did before.
+inline bool artOnly(const ScreenArtCache& cache) {
+    return cache.begun && !cache.current->filled;
+}
 
 // Brings the cache's current art up to date with `screen`, as
 // updateScreenArt does (`changed` as there), taking the kept art of the
 // same screen when a change is big enough to be a screen of its own. The
 // cells whose art may differ from the art current before the call.
 CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const CellSet& changed);
+
+// Works out what lies behind art taken from a prepared screen (artOnly),
+// from `screen`, the screen it was taken for, so that the next change costs
+// what it would have; the art stays as it is.
+void fillPreparedArt(ScreenArtCache& cache, const ScreenModel& screen);
 
 }  // namespace af

@@ -1,11 +1,13 @@
 #include "platform/terminal/terminal_view.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -69,7 +71,11 @@ struct TerminalView {
     sigset_t previousMask{};
     sigset_t waitMask{};  // during the wait for a key: SIGWINCH let through
 
-    ScreenArtCache arts;                     // of the screen as last presented, and of those before
+    ScreenArtCache arts;  // of the screen as last presented, and of those before
+    // The screen last presented, while its art was taken from a prepared
+    // one (artOnly): what lies behind it is worked out from this copy in
+    // the wait for the next key.
+    std::unique_ptr<ScreenModel> behindPrepared;
     std::array<CellArt, cellCount> shown{};  // what the terminal shows of it
     CellSet unshown;  // cells whose art may differ from what the terminal shows
     bool presented = false;
@@ -95,7 +101,9 @@ bool bigEnough(TerminalSize size) {
 }
 
 void appendNumber(std::string& out, int n) {
-    out += std::to_string(n);
+    char digits[12];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+    out.append(digits, end.ptr);
 }
 
 void moveTo(std::string& out, int row, int column) {
@@ -322,6 +330,25 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
     v.unshown |= updateCachedArt(v.arts, screen, v.presented ? screen.dirty : CellSet().set());
     v.presented = true;
     refresh(v, false);
+    // After the frame's write: nobody waits for the copy.
+    if (!artOnly(v.arts)) {
+        v.behindPrepared.reset();
+    } else if (v.behindPrepared) {
+        *v.behindPrepared = screen;
+    } else {
+        v.behindPrepared = std::make_unique<ScreenModel>(screen);
+    }
+}
+
+// Art taken from a prepared screen gets what lies behind it while nobody
+// has pressed a key yet, so that the key's frame costs what it would have.
+// A key already there comes first: its frame works the screen out then.
+void fillPreparedWhileIdle(TerminalView& v) {
+    if (!v.behindPrepared || v.input.hasKey()) return;
+    pollfd waiting[2] = {{v.inFd, POLLIN, 0}, {v.modes.wakeFd(), POLLIN, 0}};
+    if (::poll(waiting, v.modes.wakeFd() < 0 ? 1 : 2, 0) != 0) return;
+    fillPreparedArt(v.arts, *v.behindPrepared);
+    v.behindPrepared.reset();
 }
 
 void showNotice(TerminalView& v, std::string_view message) {
@@ -355,6 +382,8 @@ void pushKeyProtocol(TerminalView& v) {
 
 ReadStop readViewKeys(TerminalView& v) {
     for (;;) {
+        // Again after the key protocol's answer, which may come first.
+        fillPreparedWhileIdle(v);
         const ReadStop stop =
             readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd());
         if (stop != ReadStop::answer) return stop;
@@ -411,10 +440,12 @@ ColourDepth colourDepthFor(const char* colorterm) {
 }
 
 PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
-                                  TerminalEncoding encoding) {
+                                  TerminalEncoding encoding,
+                                  std::span<const PreparedScreen> prepared) {
     if (!isTerminal(outFd)) return {nullptr, "the output is not a terminal"};
     auto presenter = std::make_unique<TerminalViewPresenter>(inFd, outFd, colours, encoding);
     TerminalView& v = presenter->view;
+    v.arts.prepared = prepared;
     // Typed bytes are in the terminal's encoding; a pipe's are UTF-8.
     v.input = v.modes.enterRawMode(inFd) ? KeyInput(KeyDecoderMode::terminal, encoding)
                                          : KeyInput(KeyDecoderMode::pipe);

@@ -11,7 +11,10 @@
 // request for a larger one until it is resized; the picture then comes back
 // whole. Keys typed meanwhile still count.
 
+#include <span>
+
 #include "platform/screen/graphics_display.h"
+#include "platform/terminal/screen_art_cache.h"
 #include "platform/terminal/terminal_encoding.h"
 
 namespace af {
@@ -44,9 +47,13 @@ ColourDepth colourDepthFor(const char* colorterm);
 // code page lacks a character of the picture the nearest it has stands in
 // (terminal_encoding.h). Keys from a pipe are read as UTF-8.
 //
+// The art of the `prepared` screens is taken as it is when one of them is
+// presented (screen_art_cache.h).
+//
 // No presenter, with the problem saying why, when `outFd` is not a
 // terminal. The descriptors stay open.
 PresenterOpening openTerminalView(int inFd, int outFd, ColourDepth colours,
-                                  TerminalEncoding encoding);
+                                  TerminalEncoding encoding,
+                                  std::span<const PreparedScreen> prepared = {});
 
 }  // namespace af

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,66 @@ TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
                 EXPECT_TRUE(worked.test(cellIndex(1, 1))) << what << ": a changed cell is told";
             }
             EXPECT_LE(cache.kept.size(), maxKeptScreens) << what;
+        }
+    }
+}
+
+// Screens whose art was worked out ahead, as the build does for the first
+// screens: taken as they are when they come, first or after others, and
+// the art after them as fresh, whether the wait for a key worked out what
+// lies behind them (fillPreparedArt) or a key came first.
+TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
+    std::vector<std::array<CellArt, cellCount>> arts;
+    std::vector<PreparedScreen> prepared;
+    arts.reserve(2);
+    for (const int s : {0, 2}) {
+        ScreenArtCache ahead;
+        updateCachedArt(ahead, screenOf(s), CellSet().set());
+        arts.push_back(ahead.current->art);
+        prepared.push_back({ahead.hash, arts.back()});
+    }
+    // Whether the art is taken without what lies behind it: from a
+    // prepared screen, or from a kept one taken so (unless the wait for a
+    // key filled it in before it was left).
+    enum Taken { no, yes, unlessIdle };
+    struct Step {
+        int screen;
+        bool dot;  // a small change after it
+        Taken taken;
+    };
+    const Step steps[] = {{0, true, yes},        {1, false, no},        {2, false, yes},
+                          {0, false, yes},       {2, true, unlessIdle}, {1, false, no},
+                          {0, false, unlessIdle}};
+    for (const bool idle : {false, true}) {
+        ScreenArtCache cache;
+        cache.prepared = prepared;
+        int n = 0;
+        for (const Step& step : steps) {
+            ScreenModel screen = screenOf(step.screen);
+            std::vector<ScreenModel> shown{screen};
+            if (step.dot) {
+                screen.dirty.reset();
+                fillBox(screen, 300, 200, 301, 201, 12);
+                shown.push_back(screen);
+            }
+            for (const ScreenModel& s : shown) {
+                const std::string what = std::string(idle ? "idle, " : "keys at once, ") + "step " +
+                                         std::to_string(n++) + ", screen " +
+                                         std::to_string(step.screen);
+                updateCachedArt(cache, s, s.dirty);
+                const bool whole = &s == &shown.front();
+                EXPECT_EQ(artOnly(cache),
+                          whole && (step.taken == yes || (step.taken == unlessIdle && !idle)))
+                    << what;
+                if (idle) fillPreparedArt(cache, s);
+                ScreenArt fresh;
+                updateScreenArt(fresh, s, CellSet().set());
+                for (std::size_t i = 0; i < cellCount; ++i)
+                    ASSERT_EQ(cache.current->art[i], fresh.art[i]) << what << ": cell " << i;
+                if (idle) {
+                    EXPECT_FALSE(artOnly(cache)) << what;
+                }
+            }
         }
     }
 }

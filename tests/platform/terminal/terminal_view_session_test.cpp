@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "base/run_end.h"
 #include "design/dialogue.h"
 #include "fleet/editor.h"
+#include "platform/launch/prepared_screens.h"
 #include "platform/screen/graphics_display.h"
 #include "platform/terminal/terminal_view.h"
 #include "screen/main_screen.h"
@@ -111,12 +113,12 @@ std::deque<Key> sessionKeys() {
 }
 
 // The bytes of a session in the terminal view.
-std::string sessionBytes(ColourDepth colours) {
+std::string sessionBytes(ColourDepth colours, std::span<const PreparedScreen> prepared) {
     test::PseudoTerminal pty(35, 100);
     EXPECT_TRUE(pty.opened()) << "no pseudo-terminal";
     {
         PresenterOpening opening =
-            openTerminalView(pty.slave, pty.slave, colours, TerminalEncoding{});
+            openTerminalView(pty.slave, pty.slave, colours, TerminalEncoding{}, prepared);
         EXPECT_TRUE(opening.presenter) << opening.problem;
         if (!opening.presenter) return {};
         GraphicsDisplay display(std::make_unique<Typist>(*opening.presenter, sessionKeys()));
@@ -208,7 +210,11 @@ TEST(TerminalViewSession, WritesTheBytesItWroteBefore) {
     std::getline(golden, line);  // what the file is
     written << "# frames of the terminal view session: length, FNV-1a hash\n";
     for (const Case& c : cases) {
-        const std::string bytes = sessionBytes(c.colours);
+        // The art of the first screens taken as the program was built with
+        // it changes no byte.
+        const std::string bytes = sessionBytes(c.colours, {});
+        EXPECT_EQ(sessionBytes(c.colours, preparedScreens()), bytes)
+            << c.name << ": with the prepared screens";
         const std::vector<std::string_view> got = frames(bytes);
         EXPECT_GT(got.size(), 100u) << c.name << ": a session of many frames";
         written << c.name << ' ' << got.size() << '\n';
