@@ -133,7 +133,6 @@ TEST(VerdictLines, ShortNumbers) {
     for (const Case& c : cases) EXPECT_EQ(shortNumber(c.value, c.down), c.text) << c.value;
 }
 
-}  // namespace
 // The short form as formatUsing lays it out, blanks and trailing zeros taken
 // off: what the short form's own path must give byte for byte.
 std::string shortNumberByPattern(double value, bool down) {
@@ -198,4 +197,5 @@ TEST(VerdictLines, ShortNumbersAsThePatternLaysThemOut) {
     }
 }
 
+}  // namespace
 }  // namespace af
