@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +10,7 @@
 #include <vector>
 
 #include "base/run_end.h"
-#include "platform/screen/vga_palette.h"
-#include "platform/window/window_icon.h"
+#include "platform/window/prepared_icons.h"
 #include "platform/window/window_layout.h"
 #include "platform/window/window_module.h"
 
@@ -95,23 +93,6 @@ public:
     decltype(&antifleet_window_close) close = nullptr;
 };
 
-// The icon's sizes as the module takes them, smallest first.
-std::vector<std::vector<std::uint32_t>> iconPixels() {
-    constexpr std::array<Rgb, paletteSize> palette = vgaPalette();
-    std::vector<std::vector<std::uint32_t>> icons;
-    for (const int size : windowIconSizes) {
-        const PngImage icon = windowIcon(size);
-        std::vector<std::uint32_t>& argb = icons.emplace_back();
-        argb.reserve(icon.colours.size());
-        for (const std::uint8_t colour : icon.colours) {
-            const Rgb rgb = palette[colour & 0x0F];
-            argb.push_back(0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 |
-                           rgb.b);
-        }
-    }
-    return icons;
-}
-
 template <typename Function>
 Function exported(void* handle, const char* name) {
     return reinterpret_cast<Function>(::dlsym(handle, name));
@@ -174,10 +155,9 @@ PresenterOpening openWindow(const std::vector<fs::path>& candidates) {
     } else if (moduleInterface() != windowModuleInterface) {
         opening.problem = module.string() + " belongs to another build of the program";
     } else {
-        const std::vector<std::vector<std::uint32_t>> pixels = iconPixels();
         std::vector<AntifleetWindowIcon> icons;
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            icons.push_back({windowIconSizes[i], pixels[i].data()});
+        for (const PreparedIcon& icon : preparedIcons())
+            icons.push_back({icon.size, icon.pixels.data()});
         char problem[512] = "";
         w->window =
             moduleOpen(icons.data(), static_cast<int>(icons.size()), problem, sizeof problem);

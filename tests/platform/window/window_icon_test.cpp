@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/screen/png_writer.h"
+#include "platform/screen/vga_palette.h"
+#include "platform/window/prepared_icons.h"
 
 namespace af {
 namespace {
@@ -51,6 +55,25 @@ TEST(WindowIcon, FramedLampAtEverySizeAndItsPng) {
     }
     EXPECT_FALSE(encodePng(PngImage{4, 4, std::vector<std::uint8_t>(15, 0)}))
         << "colours that do not fill the image";
+}
+
+// The table built into the program is the drawn icon through the palette,
+// opaque, one entry for each size in order.
+TEST(WindowIcon, PreparedTableIsTheDrawnIcon) {
+    const std::span<const PreparedIcon> prepared = preparedIcons();
+    ASSERT_EQ(prepared.size(), std::size(windowIconSizes));
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const int size = windowIconSizes[i];
+        ASSERT_EQ(prepared[i].size, size);
+        const PngImage icon = windowIcon(size);
+        ASSERT_EQ(prepared[i].pixels.size(), icon.colours.size()) << size;
+        for (std::size_t p = 0; p < icon.colours.size(); ++p) {
+            const Rgb rgb = vgaPalette()[icon.colours[p] & 0x0F];
+            const std::uint32_t argb =
+                0xFF000000u | std::uint32_t{rgb.r} << 16 | std::uint32_t{rgb.g} << 8 | rgb.b;
+            ASSERT_EQ(prepared[i].pixels[p], argb) << size << ": pixel " << p;
+        }
+    }
 }
 
 }  // namespace
