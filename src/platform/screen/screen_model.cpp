@@ -322,8 +322,50 @@ void forEachCirclePixel(int cx, int cy, int radius, Visit visit) {
 
 double normalAngle(double a) {
     constexpr double turn = 2 * std::numbers::pi;
-    a = std::fmod(a, turn);
+    // Within a turn either way the remainder is the angle itself, as fmod
+    // would give it.
+    if (!(a >= -turn && a < turn)) a = std::fmod(a, turn);
     return a < 0 ? a + turn : a;
+}
+
+// The cosine and sine of an arc's end, for ends up to a million radians
+// out. Only which side of the end's ray a pixel lies on is taken from them,
+// and only for pixels more than a hair off the ray (see drawArc), so these
+// need not be the last bit of the maths library's; worked out here, the
+// lamp's arcs on the main screen bring none of that library's code and
+// tables into a start. The angle is brought within an eighth of a turn of
+// a quarter turn's multiple (pi/2 in three parts, so that each product with
+// the multiple is exact), then the series are summed, their next terms
+// below 1e-19.
+struct Direction {
+    double x = 1, y = 0;
+};
+
+Direction endDirection(double a) {
+    constexpr double quarterParts[] = {1.57079632673412561417e+00, 6.07710050630396597660e-11,
+                                       2.02226624871116645580e-21};
+    constexpr double quartersPerRadian = 2 / std::numbers::pi;
+    const auto k = static_cast<long long>(a * quartersPerRadian + (a < 0 ? -0.5 : 0.5));
+    double r = a;
+    for (const double part : quarterParts) r -= static_cast<double>(k) * part;
+    const double r2 = r * r;
+    // r (1 - r^2/(2*3) (1 - r^2/(4*5) (...))) to r^17, and
+    // 1 - r^2/(1*2) (1 - r^2/(3*4) (...)) to r^18.
+    double sine = 1;
+    for (int n = 16; n >= 2; n -= 2) sine = 1 - sine * r2 / (n * (n + 1));
+    sine *= r;
+    double cosine = 1;
+    for (int n = 17; n >= 1; n -= 2) cosine = 1 - cosine * r2 / (n * (n + 1));
+    switch (k & 3) {
+        case 0:
+            return {cosine, sine};
+        case 1:
+            return {-sine, cosine};
+        case 2:
+            return {-cosine, -sine};
+        default:
+            return {sine, -cosine};
+    }
 }
 
 }  // namespace
@@ -351,10 +393,8 @@ void drawArc(ScreenModel& screen, int x, int y, int radius, int colour, double f
     // radians), so every pixel is decided as the angle decides it.
     constexpr double hair = 1e-6;
     const bool byRays = std::abs(from) <= 1e6 && std::abs(to) <= 1e6;
-    const double startX = std::cos(from);
-    const double startY = std::sin(from);
-    const double endX = std::cos(from + sweep);
-    const double endY = std::sin(from + sweep);
+    const Direction start = byRays ? endDirection(from) : Direction{};
+    const Direction end = byRays ? endDirection(from + sweep) : Direction{};
     const bool narrow = sweep <= std::numbers::pi;
     forEachCirclePixel(x, y, radius, [&](long long dx, long long dy) {
         const auto vx = static_cast<double>(dx);
@@ -362,8 +402,8 @@ void drawArc(ScreenModel& screen, int x, int y, int radius, int colour, double f
         bool on = whole;
         if (!on) {
             // The sine of the angle from each end, times the pixel's distance.
-            const double fromStart = startX * vy - startY * vx;
-            const double fromEnd = endX * vy - endY * vx;
+            const double fromStart = start.x * vy - start.y * vx;
+            const double fromEnd = end.x * vy - end.y * vx;
             const double limit = hair * hair * (vx * vx + vy * vy);
             if (!byRays || fromStart * fromStart <= limit || fromEnd * fromEnd <= limit)
                 on = onArcByAngle(vx, vy);
