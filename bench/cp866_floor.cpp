@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(1, &status) == 0 && S_ISFIFO(status.st_mode)) ::fcntl(1, F_SETPIPE_SZ, 1 << 20);
     // As big as the program's reads.
     std::vector<char> block(64 * 1024);

@@ -54,7 +54,7 @@ std::size_t cellRun(std::string_view text) {
 constexpr std::uint64_t bigText = 4 * 1024 * 1024;
 void widenPipe(int fd) {
 #ifdef F_SETPIPE_SZ
-    struct stat status {};
+    struct stat status = {};
     // Refused (the user's pipes at their limit), the pipe stays as it is.
     if (::fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode)) ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
 #else
