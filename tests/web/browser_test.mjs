@@ -64,8 +64,11 @@ async function alt(page, letter) {
 }
 
 // The caret the page shows over the canvas, in screen pixels from the
-// canvas's corner; null when none is shown.
-const caretShown = (page) => page.evaluate(() => {
+// canvas's corner; null when none is shown. Read after two frames: a change
+// of the page's layout (the file list after an upload) moves the canvas at
+// once and the caret with the resize observer's call before the next paint.
+const caretShown = (page) => page.evaluate(async () => {
+  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   const at = window.antifleet.caret;
   const box = document.getElementById("caret");
   if (!at || box.hidden) return at || box.hidden ? {at, hidden: box.hidden} : null;
