@@ -25,14 +25,11 @@ lintian --display-info --fail-on error,warning,info "$deb" >lintian.log 2>&1 || 
 # The override of "wtH" (machine code read as a word) goes unused where the
 # compiler lays the code out otherwise (GCC 14 on Debian 13): that note is
 # the only one let through, and then so is the status it gave.
-grep -v -e '^running with root privileges' \
-    -e '^I: antifleet: unused-override spelling-error-in-binary wtH with \*' \
+unused_wth='^I: antifleet: unused-override spelling-error-in-binary wtH with \*'
+grep -v -e '^running with root privileges' -e "$unused_wth" \
     -e '^N: 0 hints overridden; 1 unused override$' lintian.log >tags.log || true
-if [ "$status" -ne 0 ] && ! grep -q '^I: antifleet: unused-override spelling-error-in-binary wtH' lintian.log; then
-    cat lintian.log >&2
-    fail "lintian (status $status)"
-fi
-[ ! -s tags.log ] || { cat lintian.log >&2; fail "lintian (status $status)"; }
+{ [ "$status" -eq 0 ] || grep -q "$unused_wth" lintian.log; } && [ ! -s tags.log ] ||
+    { cat lintian.log >&2; fail "lintian (status $status)"; }
 
 dpkg-deb -x "$deb" unpacked
 for file in usr/share/applications/antifleet.desktop usr/share/doc/antifleet/copyright \
