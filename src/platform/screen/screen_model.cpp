@@ -225,30 +225,56 @@ void fillBox(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), screenHeight - 1);
     if (left > right || top > bottom) return;
-    // Each row's span a cell's width at a time: filled, and the cell marked,
-    // only where a pixel differs; a whole cell's width compared at once.
+    // Each row's span a cell's width at a time: a whole cell's width of
+    // pixels compared and written at once, the partial cells at the ends
+    // pixel by pixel. The cells where a pixel differed are gathered for a
+    // band of 16 rows and marked once (a whole-screen fill marks each cell
+    // once, not once for each of its rows).
     static_assert(glyphWidth == sizeof(std::uint64_t));
+    static_assert(screenColumns <= 2 * 64);
     const std::uint64_t inkRow = std::uint64_t{ink} * 0x0101010101010101;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right;) {
-            const int end = std::min(right + 1, (x / glyphWidth + 1) * glyphWidth);
-            std::uint8_t* pixels = &screen.pixels[pixelIndex(x, y)];
-            const auto width = static_cast<std::size_t>(end - x);
-            bool differs = false;
-            if (width == glyphWidth) {
+    const int firstColumn0 = left / glyphWidth;  // columns from 0
+    const int lastColumn0 = right / glyphWidth;
+    const int firstWhole = (left + glyphWidth - 1) / glyphWidth;
+    const int endWhole = (right + 1) / glyphWidth;
+    const auto fillPart = [ink](std::uint8_t* from, std::uint8_t* to) {
+        const bool differs = std::any_of(from, to, [ink](std::uint8_t p) { return p != ink; });
+        if (differs) std::fill(from, to, ink);
+        return differs;
+    };
+    for (int bandTop = top; bandTop <= bottom;) {
+        const int bandBottom = std::min(bottom, (bandTop / glyphHeight + 1) * glyphHeight - 1);
+        std::array<std::uint64_t, 2> changed{};
+        const auto change = [&changed](int column0) {
+            changed[static_cast<std::size_t>(column0 / 64)] |= std::uint64_t{1} << (column0 % 64);
+        };
+        for (int y = bandTop; y <= bandBottom; ++y) {
+            std::uint8_t* line = &screen.pixels[pixelIndex(0, y)];
+            if (firstWhole > endWhole) {  // the box lies within one cell's width
+                if (fillPart(line + left, line + right + 1)) change(firstColumn0);
+                continue;
+            }
+            if (firstWhole != firstColumn0 && fillPart(line + left, line + firstWhole * glyphWidth))
+                change(firstColumn0);
+            for (int column0 = firstWhole; column0 < endWhole; ++column0) {
+                std::uint8_t* cell = line + column0 * glyphWidth;
                 std::uint64_t row;
-                std::memcpy(&row, pixels, sizeof row);
-                differs = row != inkRow;
-            } else {
-                differs =
-                    std::any_of(pixels, pixels + width, [ink](std::uint8_t p) { return p != ink; });
+                std::memcpy(&row, cell, sizeof row);
+                if (row == inkRow) continue;
+                std::memcpy(cell, &inkRow, sizeof inkRow);
+                change(column0);
             }
-            if (differs) {
-                std::memset(pixels, ink, width);
-                markCell(screen, x, y);
-            }
-            x = end;
+            if (endWhole <= lastColumn0 && fillPart(line + endWhole * glyphWidth, line + right + 1))
+                change(lastColumn0);
         }
+        const std::size_t bandStart =
+            static_cast<std::size_t>(bandTop / glyphHeight) * screenColumns;
+        for (std::size_t half = 0; half < changed.size(); ++half)
+            for (std::uint64_t bits = changed[half]; bits != 0; bits &= bits - 1)
+                screen.dirty.set(bandStart + half * 64 +
+                                 static_cast<std::size_t>(std::countr_zero(bits)));
+        bandTop = bandBottom + 1;
+    }
     // Cells the box covers whole no longer show their glyph.
     const int firstColumn = (left + glyphWidth - 1) / glyphWidth + 1;
     const int lastColumn = (right + 1) / glyphWidth;

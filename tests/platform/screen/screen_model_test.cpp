@@ -553,6 +553,15 @@ TEST(ScreenModel, DirtyCellsAreThoseThatChanged) {
         {"black on black marks nothing",
          [](ScreenModel& s) { fillBox(s, 100, 100, 300, 300, 0); },
          {}},
+        {"a box over cells already its colour marks only the cell that differed",
+         [](ScreenModel& s) {
+             fillBox(s, 0, 0, 639, 479, 3);
+             fillBox(s, 100, 100, 100, 100, 5);
+             fillBox(s, 3, 95, 2, 95, 5);
+             s.dirty.reset();
+             fillBox(s, 3, 90, 636, 110, 3);
+         },
+         {{7, 13}, {6, 1}}},
         {"a box erasing text marks it",
          [](ScreenModel& s) { fillBox(s, 0, 0, 15, 15, 0); },
          {{1, 1}, {1, 2}}},
