@@ -1,5 +1,6 @@
 #include "base/cp866.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -149,12 +150,52 @@ constexpr std::array<char32_t, 128> upperHalf = {
 // The byte of each character of the Basic Multilingual Plane, which holds all
 // of the upper half (0: none, since every such byte is 0x80 or more). A file
 // of a gigabyte is converted a character at a time, too often for a search.
-constexpr std::array<std::uint8_t, 0x10000> upperHalfBytes = [] {
-    std::array<std::uint8_t, 0x10000> bytes{};
-    for (std::size_t i = 0; i < upperHalf.size(); ++i)
-        bytes[upperHalf[i]] = static_cast<std::uint8_t>(0x80 + i);
-    return bytes;
+// The characters of two UTF-8 bytes (below 0x800: the Cyrillic letters, the
+// Latin-1 signs) each have their byte in one table, those of three (the box
+// drawing and a few signs beside it) in another from the first of them to
+// the last: 3.2 KB where one table of the plane took 64 KB, paged in by
+// every program that converts a key or a line.
+constexpr char32_t firstOfThreeBytes = 0x800;
+struct CharacterRange {
+    char32_t first;
+    char32_t end;
+};
+constexpr CharacterRange threeByteRange = [] {
+    CharacterRange range{0xFFFF, firstOfThreeBytes};
+    for (const char32_t c : upperHalf)
+        if (c >= firstOfThreeBytes)
+            range = {std::min(range.first, c), std::max(range.end, char32_t{c + 1})};
+    return range;
 }();
+
+struct UpperHalfBytes {
+    std::array<std::uint8_t, firstOfThreeBytes> ofTwoBytes{};
+    std::array<std::uint8_t, threeByteRange.end - threeByteRange.first> ofThreeBytes{};
+};
+
+constexpr UpperHalfBytes upperHalfBytes = [] {
+    UpperHalfBytes table{};
+    for (std::size_t i = 0; i < upperHalf.size(); ++i) {
+        const char32_t c = upperHalf[i];
+        const auto byte = static_cast<std::uint8_t>(0x80 + i);
+        if (c < firstOfThreeBytes)
+            table.ofTwoBytes[c] = byte;
+        else
+            table.ofThreeBytes[c - threeByteRange.first] = byte;
+    }
+    return table;
+}();
+
+// The byte in the upper half, 0 for none, of a character of two UTF-8 bytes
+// (0x80 to 0x7FF) or of three (0x800 to 0xFFFF).
+std::uint8_t byteOfTwoBytes(char32_t character) {
+    return upperHalfBytes.ofTwoBytes[character];
+}
+std::uint8_t byteOfThreeBytes(char32_t character) {
+    // Below the range the difference wraps round past its end.
+    const char32_t offset = character - threeByteRange.first;
+    return offset < upperHalfBytes.ofThreeBytes.size() ? upperHalfBytes.ofThreeBytes[offset] : 0;
+}
 
 // The UTF-8 form of each byte (1 to 3 bytes, in their order, and a fourth
 // to store four at once), so that a text is converted by table.
@@ -235,8 +276,11 @@ char32_t cp866ToUnicode(std::uint8_t byte) {
 
 std::optional<std::uint8_t> unicodeToCp866(char32_t character) {
     if (character < 0x80) return static_cast<std::uint8_t>(character);
-    if (character >= upperHalfBytes.size() || upperHalfBytes[character] == 0) return std::nullopt;
-    return upperHalfBytes[character];
+    const std::uint8_t byte = character < firstOfThreeBytes ? byteOfTwoBytes(character)
+                              : character < 0x10000         ? byteOfThreeBytes(character)
+                                                            : 0;
+    if (byte == 0) return std::nullopt;
+    return byte;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -271,8 +315,7 @@ std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8) {
     cp866.resize(start + utf8.size());
     char* to = cp866.data() + start;
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
-    const auto put = [&](char32_t c) {
-        const std::uint8_t shown = upperHalfBytes[c];
+    const auto put = [&](std::uint8_t shown) {
         *to++ = shown != 0 ? static_cast<char>(shown) : '?';
     };
     const std::size_t size = utf8.size();
@@ -293,7 +336,7 @@ std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8) {
             }
         } else if (lead >= 0xC2 && lead <= 0xDF) {
             if (size - n < 2 || (byte(n + 1) & 0xC0) != 0x80) break;
-            put((char32_t{lead} & 0x1F) << 6 | (byte(n + 1) & 0x3F));
+            put(byteOfTwoBytes((char32_t{lead} & 0x1F) << 6 | (byte(n + 1) & 0x3F)));
             n += 2;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             if (size - n < 3) break;
@@ -304,7 +347,7 @@ std::size_t appendShortUtf8AsCp866(std::string& cp866, std::string_view utf8) {
             const char32_t c = (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 |
                                (byte(n + 2) & 0x3F);
             if (c == 0xFEFF) break;
-            put(c);
+            put(byteOfThreeBytes(c));
             n += 3;
         } else {
             break;
@@ -339,7 +382,7 @@ std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8) {
             ++from;
         } else if (static_cast<std::uint8_t>(lead - 0xC2) <= 0xDF - 0xC2) {
             if (end - from < 2 || (from[1] & 0xC0) != 0x80) break;
-            if (upperHalfBytes[(char32_t{lead} & 0x1F) << 6 | (from[1] & 0x3F)] == 0) break;
+            if (byteOfTwoBytes((char32_t{lead} & 0x1F) << 6 | (from[1] & 0x3F)) == 0) break;
             std::memcpy(to, from, 2);
             to += 2;
             from += 2;
@@ -351,7 +394,7 @@ std::size_t appendShownShortUtf8(std::string& out, std::string_view utf8) {
             if (second < low || second > high || (from[2] & 0xC0) != 0x80) break;
             const char32_t c =
                 (char32_t{lead} & 0x0F) << 12 | (char32_t{second} & 0x3F) << 6 | (from[2] & 0x3F);
-            if (upperHalfBytes[c] == 0) break;
+            if (byteOfThreeBytes(c) == 0) break;
             std::memcpy(to, from, 3);
             to += 3;
             from += 3;

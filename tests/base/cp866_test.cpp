@@ -30,6 +30,8 @@ TEST(Cp866, KnownCharacters) {
         {"", "", true},
         {"€x", "x", false},                 // the code page has no euro sign: dropped
         {"résumé", "rsum", false},          // nor é
+        {"Ѐ¡x", "x", false},                // nor these beside letters it has
+        {"\u0510\u2450x", "x", false},      // nor those of А's and ═'s low byte
         {"\xFFy", "y", false},              // malformed UTF-8: dropped
         {"\xE0\x80\xAFz", "z", false},      // an overlong "/" is no character: dropped
         {"\xC0\x80z", "z", false},          // nor is an overlong NUL
