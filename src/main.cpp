@@ -4,7 +4,8 @@
 // 0) is linked for quick command-line runs and shows the terminal view
 // where it is the only display a run can have; it hands every other run of
 // the graphics screen over to antifleet-screen (1), which opens the graphics
-// screen's displays itself and encodes antifleet's screenshots.
+// screen's displays itself. Both have their screenshots encoded by
+// antifleet-png (png_main.cpp).
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -32,8 +33,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "antifleet: %s\n", refusal->c_str());
         return 2;
     }
-    // antifleet's F12 in the terminal view (png_filter.h).
-    if (af::pngFilterAsked()) return af::runPngFilter(af::encodePng);
 #endif
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         const std::string_view usage = af::usageText();
@@ -63,14 +62,13 @@ int main(int argc, char** argv) {
 #if ANTIFLEET_SCREEN_PROGRAM
         choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);
 #else
-        // The terminal view alone needs nothing antifleet lacks but libpng
-        // for F12, which antifleet-screen lends; it starts quicker here.
+        // The terminal view alone needs nothing antifleet lacks; it starts
+        // quicker here.
         // For any other display antifleet-screen takes this process's place
         // here, before anything is read, written or shown; the call returns
         // only when it cannot.
         if (af::terminalViewAlone(plan)) {
-            choice.display =
-                af::openTerminalViewDisplay(choice.problem, af::encodePngByScreenProgram);
+            choice.display = af::openTerminalViewDisplay(choice.problem, af::encodePngByFilter);
             choice.shown = choice.display != nullptr;
         } else {
             choice.problem = af::handOverToScreenProgram(argv);

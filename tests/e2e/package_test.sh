@@ -60,14 +60,19 @@ done
 readelf -l unpacked/usr/bin/antifleet | grep -q INTERP && fail "the packaged program needs the dynamic loader"
 screen=$(find unpacked/usr/lib -name antifleet-screen)
 [ -n "$screen" ] && [ -x "$screen" ] || fail "no antifleet-screen in the package"
+# Screenshots are encoded by a program of their own beside it: the window's
+# run loads no libpng.
+filter=$(dirname "$screen")/antifleet-png
+[ -x "$filter" ] || fail "no antifleet-png beside antifleet-screen in the package"
+readelf -d "$screen" | grep -q 'NEEDED.*libpng' && fail "antifleet-screen loads libpng"
 cp "$fixtures/fleet19.flt" FLEET.FLT
 unpacked/usr/bin/antifleet FLEET.FLT PACKED <"$fixtures/fleet19.answers" >packed.log ||
     fail "the packaged program's command-line run failed"
 "$bin" FLEET.FLT BUILT <"$fixtures/fleet19.answers" >built.log || fail "the built program's run failed"
 cmp -s PACKED.anf BUILT.anf && cmp -s packed.log built.log ||
     fail "the packaged program's command-line run differs from the built one's"
-# F12 on the headless screen (only the screen's program has libpng), then
-# the keys run out in the editor: status 1.
+# F12 on the headless screen (antifleet-screen shows it, antifleet-png
+# encodes the shot), then the keys run out in the editor: status 1.
 status=0
 printf '\x1b[24~' | ANTIFLEET_DISPLAY=none unpacked/usr/bin/antifleet >screen.log 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "the packaged graphics screen ended with status $status: $(cat screen.log)"

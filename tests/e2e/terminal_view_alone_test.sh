@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The terminal view as the only display a run can have: antifleet shows it
-# itself, no second program started, and F12 borrows antifleet-screen's
-# libpng for its screenshot, the same file as the headless screen's. A copy
-# of antifleet alone still shows the view; only its screenshot fails.
+# itself, no second program started, and F12 starts antifleet-png for its
+# screenshot, the same file as the headless screen's. A copy of antifleet
+# alone still shows the view; only its screenshot fails.
 #   terminal_view_alone_test.sh BUILD/antifleet
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -11,7 +11,7 @@ strace -qq -o /dev/null true 2>/dev/null || skip "strace cannot trace here"
 use_tmux
 export LANG=C.UTF-8
 unset LC_ALL LC_CTYPE
-screen=$(dirname "$bin")/antifleet-screen
+filter=$(dirname "$bin")/antifleet-png
 
 # The programs the run started, one per line.
 started() { sed -n 's/^\([0-9]* *\)\{0,1\}execve("\([^"]*\)".* = 0$/\2/p' "$1"; }
@@ -30,7 +30,7 @@ start_view "$work" "$bin" view
 [ "$(started exec.log)" = "$bin" ] || fail "the view started $(started exec.log | tr '\n' ' ')"
 tm send-keys -t "$pane" F12
 wait_for "antifleet-001.png" || fail "F12 told of no screenshot"
-[ "$(started exec.log | tr '\n' ' ')" = "$bin $screen " ] ||
+[ "$(started exec.log | tr '\n' ' ')" = "$bin $filter " ] ||
     fail "F12 started $(started exec.log | tr '\n' ' ')"
 mv antifleet-001.png view.png
 printf '\x1b[24~' >f12
@@ -42,6 +42,6 @@ mkdir alone
 cp "$bin" alone/antifleet
 start_view "$work/alone" "$work/alone/antifleet" alone
 tm send-keys -t "$pane" F12
-wait_for "cannot encode the screenshot" || fail "F12 without antifleet-screen told no failure"
-[ ! -e alone/antifleet-001.png ] || fail "a screenshot without antifleet-screen"
+wait_for "cannot encode the screenshot" || fail "F12 without antifleet-png told no failure"
+[ ! -e alone/antifleet-001.png ] || fail "a screenshot without antifleet-png"
 echo "terminal view alone: ok"

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/launch/png_filter.h"
 #include "platform/launch/program_files.h"
 #include "platform/launch/terminal_opening.h"
 #include "platform/screen/graphics_display.h"
@@ -25,16 +26,17 @@ std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
         case DisplayKind::headless:
             // Keys typed on a terminal are in its encoding; the text
             // console's choice, since nothing is written there.
-            return makeHeadlessDisplay(0, ".", textConsoleEncoding(localeFacts()));
+            return makeHeadlessDisplay(0, ".", textConsoleEncoding(localeFacts()),
+                                       encodePngByFilter);
         case DisplayKind::terminalView:
-            return openTerminalViewDisplay(problem, encodePng);
+            return openTerminalViewDisplay(problem, encodePngByFilter);
         case DisplayKind::window:
             opening = openWindow(programFileCandidates(windowModuleFile));
             if (!opening.presenter) problem = "no window: " + opening.problem;
             break;
     }
     if (!opening.presenter) return nullptr;
-    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter));
+    return std::make_unique<GraphicsDisplay>(std::move(opening.presenter), ".", encodePngByFilter);
 }
 
 }  // namespace

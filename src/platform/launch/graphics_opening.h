@@ -1,7 +1,8 @@
 #pragma once
 // The graphics screen's displays (window, terminal view, headless), opened
-// in antifleet-screen only: they need the window module's loader and libpng,
-// which antifleet does without (handover.h).
+// in antifleet-screen only: they need the window module's loader, which
+// antifleet does without (handover.h). Their screenshots are encoded by
+// antifleet-png (png_filter.h).
 
 #include "platform/launch/display_choice.h"
 #include "platform/launch/display_decision.h"

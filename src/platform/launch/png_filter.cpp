@@ -23,8 +23,8 @@ namespace af {
 namespace fs = std::filesystem;
 namespace {
 
-std::optional<fs::path> screenProgram() {
-    for (const fs::path& candidate : programFileCandidates(screenProgramFile)) {
+std::optional<fs::path> filterProgram() {
+    for (const fs::path& candidate : programFileCandidates(pngProgramFile)) {
         std::error_code error;
         if (fs::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0)
             return fs::equivalent(candidate, "/proc/self/exe", error) ? std::nullopt
@@ -81,15 +81,14 @@ bool plainSignals(posix_spawnattr_t& attributes) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> encodePngByScreenProgram(const ScreenModel& screen) {
-    const std::optional<fs::path> program = screenProgram();
+std::optional<std::vector<std::uint8_t>> encodePngByFilter(const ScreenModel& screen) {
+    const std::optional<fs::path> program = filterProgram();
     if (!program) return std::nullopt;
     Pipe in;
     Pipe out;
     if (!in.open() || !out.open()) return std::nullopt;
     std::vector<std::string> variables;
     for (char** v = environ; *v != nullptr; ++v) variables.emplace_back(*v);
-    variables.push_back(std::string(pngFilterVariable) + "=1");
     variables.push_back(std::string(handOverVersionVariable) + "=" + ANTIFLEET_VERSION);
     std::vector<char*> environment;
     for (std::string& v : variables) environment.push_back(v.data());
@@ -127,12 +126,6 @@ std::optional<std::vector<std::uint8_t>> encodePngByScreenProgram(const ScreenMo
     }
     if (!sent || !png || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return std::vector<std::uint8_t>(png->begin(), png->end());
-}
-
-bool pngFilterAsked() {
-    const bool asked = std::getenv(pngFilterVariable) != nullptr;
-    ::unsetenv(pngFilterVariable);
-    return asked;
 }
 
 int runPngFilter(PngEncoder encode) {

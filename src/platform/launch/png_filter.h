@@ -1,7 +1,8 @@
 #pragma once
-// F12's screenshot in antifleet, which has no libpng (handover.h): the
-// screen's pixels go to antifleet-screen, started as a filter beside this
-// run, and the PNG file's bytes come back from it.
+// F12's screenshots in antifleet and antifleet-screen, which load no libpng
+// (neither then maps it and zlib into the run, nor pays their loading at
+// its start): the screen's pixels go to antifleet-png, started as a filter
+// beside the run, and the PNG file's bytes come back from it.
 
 #include <cstdint>
 #include <optional>
@@ -12,20 +13,18 @@
 
 namespace af {
 
-// Tells antifleet-screen to be the filter, for this one start.
-inline constexpr char pngFilterVariable[] = "ANTIFLEET_PNG_FILTER";
+// The file name of the filter, looked for where the program's own files
+// are (program_files.h).
+inline constexpr char pngProgramFile[] = "antifleet-png";
 
-// The screen encoded by antifleet-screen; none when it cannot be found or
-// started or fails (the program, of this very version, where the hand-over
-// looks for it).
-std::optional<std::vector<std::uint8_t>> encodePngByScreenProgram(const ScreenModel& screen);
-
-// In antifleet-screen: whether it was started as the filter (the variable
-// is taken out of the environment either way).
-bool pngFilterAsked();
+// The screen encoded by antifleet-png; none when it cannot be found or
+// started or fails. It is told this program's version as a hand-over is
+// (handover.h), and a filter of another build refuses.
+std::optional<std::vector<std::uint8_t>> encodePngByFilter(const ScreenModel& screen);
 
 // The filter: a screen's pixels (a colour number a byte, row by row) from
-// standard input, `encode`d to standard output. The exit status.
+// standard input, `encode`d (by libpng, in antifleet-png) to standard
+// output. The exit status.
 int runPngFilter(PngEncoder encode);
 
 }  // namespace af

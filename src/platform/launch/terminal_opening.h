@@ -1,9 +1,8 @@
 #pragma once
 // The terminal view's opening, apart from the other graphics displays: it
-// needs neither the window module's loader nor libpng, so antifleet opens
-// it itself where it is the only display a run can have (no hand-over, one
-// program started), its screenshots encoded by the screen's program
-// (png_filter.h).
+// needs no window module's loader, so antifleet opens it itself where it is
+// the only display a run can have (no hand-over, one program started), its
+// screenshots encoded by antifleet-png (png_filter.h).
 
 #include <memory>
 #include <string>

@@ -47,9 +47,9 @@ std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd, TerminalEncoding e
 
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd,
                                                      std::filesystem::path screenshotFolder,
-                                                     TerminalEncoding encoding) {
+                                                     TerminalEncoding encoding, PngEncoder encode) {
     return std::make_unique<GraphicsDisplay>(makeHeadlessPresenter(inputFd, encoding),
-                                             std::move(screenshotFolder));
+                                             std::move(screenshotFolder), encode);
 }
 
 }  // namespace af

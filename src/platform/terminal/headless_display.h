@@ -19,8 +19,10 @@ namespace af {
 // keys through it).
 std::unique_ptr<Presenter> makeHeadlessPresenter(int inputFd = 0, TerminalEncoding encoding = {});
 
+// F12's screenshots are encoded by `encode` (screenshot_file.h).
 std::unique_ptr<GraphicsDisplay> makeHeadlessDisplay(int inputFd = 0,
                                                      std::filesystem::path screenshotFolder = ".",
-                                                     TerminalEncoding encoding = {});
+                                                     TerminalEncoding encoding = {},
+                                                     PngEncoder encode = encodePng);
 
 }  // namespace af
