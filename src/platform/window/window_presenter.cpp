@@ -170,7 +170,14 @@ std::string sdlProblem(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
-void setIcon(SDL_Window* window, const AntifleetWindowIcon* icons, int iconCount) {
+// The icon and the smallest size (smaller, the picture would no longer be
+// whole pixels): on X11 written into the window's properties at once,
+// elsewhere through SDL.
+void dressWindow(SDL_Window* window, const AntifleetWindowIcon* icons, int iconCount) {
+#if ANTIFLEET_WINDOW_X11
+    if (mendX11Window(window, windowTitle, icons, iconCount, screenWidth, screenHeight)) return;
+#endif
+    SDL_SetWindowMinimumSize(window, screenWidth, screenHeight);
     if (iconCount <= 0 || !icons) return;
     const AntifleetWindowIcon& largest = icons[iconCount - 1];
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -180,9 +187,6 @@ void setIcon(SDL_Window* window, const AntifleetWindowIcon* icons, int iconCount
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-#if ANTIFLEET_WINDOW_X11
-    mendX11Window(window, windowTitle, icons, iconCount);
-#endif
 }
 
 // Empty when the window is open.
@@ -223,9 +227,7 @@ std::string startWindow(SdlWindow& w, const AntifleetWindowIcon* icons, int icon
         windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
         screenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return sdlProblem("SDL cannot open a window");
-    // Smaller, the picture would no longer be whole pixels.
-    SDL_SetWindowMinimumSize(w.window, screenWidth, screenHeight);
-    setIcon(w.window, icons, iconCount);
+    dressWindow(w.window, icons, iconCount);
     SDL_ShowWindow(w.window);
     if (!SDL_GetWindowSurface(w.window)) return sdlProblem("SDL cannot draw in its window");
     SDL_StartTextInput();

@@ -14,11 +14,14 @@ namespace af {
 // which is Latin-1 to whoever reads it (window lists, xdotool --name): it is
 // written again as compound text, which holds Cyrillic in any locale. The
 // icon goes in every size, so that the window manager need not scale one.
-void mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowIcon* icons,
-                   int iconCount) {
+// The smallest size joins the size hints SDL wrote (its position): SDL's
+// own call for it resizes the window to its size again and waits for the
+// server to say so, a dozen round trips at the start.
+bool mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowIcon* icons,
+                   int iconCount, int minWidth, int minHeight) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     ::Display* display = info.info.x11.display;
     const ::Window xwindow = info.info.x11.window;
     char* titles[] = {const_cast<char*>(title)};
@@ -42,7 +45,17 @@ void mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowI
                         reinterpret_cast<const unsigned char*>(property.data()),
                         static_cast<int>(property.size()));
     }
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        long supplied = 0;
+        XGetWMNormalHints(display, xwindow, hints, &supplied);
+        hints->min_width = minWidth;
+        hints->min_height = minHeight;
+        hints->flags |= PMinSize;
+        XSetWMNormalHints(display, xwindow, hints);
+        XFree(hints);
+    }
     XFlush(display);
+    return true;
 }
 
 namespace {

@@ -8,10 +8,12 @@
 
 namespace af {
 
-// The title's WM_NAME as compound text and the icon in every size; nothing
-// where the window is not an X11 one.
-void mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowIcon* icons,
-                   int iconCount);
+// The title's WM_NAME as compound text, the icon in every size and the
+// smallest size of `minWidth` x `minHeight`, written into the window's
+// properties before it is shown; false, with nothing done, where the window
+// is not an X11 one.
+bool mendX11Window(SDL_Window* window, const char* title, const AntifleetWindowIcon* icons,
+                   int iconCount, int minWidth, int minHeight);
 
 // Xlib ends the process on any protocol error unless told otherwise. Such an
 // error is about one request (a reply to a drag source or a selection reader
