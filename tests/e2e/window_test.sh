@@ -151,6 +151,10 @@ xdotool key ctrl+v
 # checked, after a pause in which SDL settles its window.
 xdotool key alt+Return alt+Return
 sleep 0.5
+# The smallest size is the window's own property, which SDL's full screen
+# and back must leave as it was.
+xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified minimum size: 640 by 480' ||
+    fail "no smallest size after full screen and back: $(xprop -id "$window" WM_NORMAL_HINTS)"
 xdotool key y
 expected="shown
 alti
