@@ -275,13 +275,12 @@ void fillBox(ScreenModel& screen, int x1, int y1, int x2, int y2, int colour) {
                                  static_cast<std::size_t>(std::countr_zero(bits)));
         bandTop = bandBottom + 1;
     }
-    // Cells the box covers whole no longer show their glyph.
-    const int firstColumn = (left + glyphWidth - 1) / glyphWidth + 1;
-    const int lastColumn = (right + 1) / glyphWidth;
+    // Cells the box covers whole (columns firstWhole to endWhole - 1 from 0)
+    // no longer show their glyph.
     const int firstRow = (top + glyphHeight - 1) / glyphHeight + 1;
     const int lastRow = (bottom + 1) / glyphHeight;
     for (int row = firstRow; row <= lastRow; ++row)
-        for (int column = firstColumn; column <= lastColumn; ++column)
+        for (int column = firstWhole + 1; column <= endWhole; ++column)
             setCell(screen, cellIndex(row, column), std::nullopt);
 }
 
