@@ -83,13 +83,28 @@ const PreparedScreen* preparedScreen(const ScreenArtCache& cache, std::uint64_t 
     return found == cache.prepared.end() ? nullptr : &*found;
 }
 
+// The spare room if there is one, else a new one. What a room held before
+// is left to be overwritten: art copied in whole, or worked out whole (its
+// `filled` says whether there is anything behind the art).
+std::unique_ptr<ScreenArt> takeRoom(ScreenArtCache& cache) {
+    if (cache.spare) return std::move(cache.spare);
+    return std::make_unique<ScreenArt>();
+}
+
 // Art taken from the prepared screen of `hash`, with nothing behind it.
-std::unique_ptr<ScreenArt> preparedArt(const ScreenArtCache& cache, std::uint64_t hash) {
+std::unique_ptr<ScreenArt> preparedArt(ScreenArtCache& cache, std::uint64_t hash) {
     const PreparedScreen* prepared = preparedScreen(cache, hash);
     if (!prepared) return nullptr;
-    auto art = std::make_unique<ScreenArt>();
+    std::unique_ptr<ScreenArt> art = takeRoom(cache);
     std::copy(prepared->art.begin(), prepared->art.end(), art->art.begin());
+    art->filled = false;
     return art;
+}
+
+// The kept screen left longest ago is forgotten; its room becomes the spare.
+void forgetOldestKept(ScreenArtCache& cache) {
+    if (!cache.spare) cache.spare = std::move(cache.kept.back().art);
+    cache.kept.pop_back();
 }
 
 }  // namespace
@@ -130,13 +145,15 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
     std::unique_ptr<ScreenArt> copy;
     if (prepared) {
         copy = std::exchange(cache.current, std::move(prepared));
-        if (kept.size() == maxKeptScreens) kept.pop_back();
-    } else if (kept.size() == maxKeptScreens) {
-        copy = std::move(kept.back().art);
-        kept.pop_back();
-        *copy = *cache.current;
+        if (kept.size() == maxKeptScreens) forgetOldestKept(cache);
     } else {
-        copy = std::make_unique<ScreenArt>(*cache.current);
+        if (kept.size() == maxKeptScreens) {
+            copy = std::move(kept.back().art);
+            kept.pop_back();
+        } else {
+            copy = takeRoom(cache);
+        }
+        *copy = *cache.current;
     }
     kept.insert(kept.begin(), KeptScreen{left, std::move(copy)});
     if (!wasPrepared) return updateScreenArt(*cache.current, screen, changed);
@@ -145,6 +162,10 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
 
 void fillPreparedArt(ScreenArtCache& cache, const ScreenModel& screen) {
     if (artOnly(cache)) updateScreenArt(*cache.current, screen, CellSet().set());
+}
+
+void makeSpareRoom(ScreenArtCache& cache) {
+    if (spareRoomWanted(cache)) cache.spare = std::make_unique<ScreenArt>();
 }
 
 }  // namespace af

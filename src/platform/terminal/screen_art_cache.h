@@ -40,6 +40,10 @@ struct ScreenArtCache {
     std::vector<KeptScreen> kept;  // the most recently left first
     std::span<const PreparedScreen> prepared;
     bool begun = false;  // a screen was seen
+    // Room for the art of the next new screen, made in the wait for a key
+    // (makeSpareRoom): a new screen's key then neither maps nor clears the
+    // room's memory for its frame.
+    std::unique_ptr<ScreenArt> spare;
 };
 
 // The current art was taken from a prepared screen: right, but with nothing
@@ -59,5 +63,15 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
 // from `screen`, the screen it was taken for, so that the next change costs
 // what it would have; the art stays as it is.
 void fillPreparedArt(ScreenArtCache& cache, const ScreenModel& screen);
+
+// There is no spare room and a new screen would take one: fewer screens
+// are kept than fit (after that the one left longest ago gives its room).
+inline bool spareRoomWanted(const ScreenArtCache& cache) {
+    return !cache.spare && cache.kept.size() < maxKeptScreens;
+}
+
+// Makes the spare room where it is wanted; a key's frame works without it
+// too.
+void makeSpareRoom(ScreenArtCache& cache);
 
 }  // namespace af

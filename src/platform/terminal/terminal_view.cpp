@@ -340,15 +340,24 @@ void presentScreen(TerminalView& v, const ScreenModel& screen) {
     }
 }
 
-// Art taken from a prepared screen gets what lies behind it while nobody
-// has pressed a key yet, so that the key's frame costs what it would have.
-// A key already there comes first: its frame works the screen out then.
-void fillPreparedWhileIdle(TerminalView& v) {
-    if (!v.behindPrepared || v.input.hasKey()) return;
+// Whether nothing waits to be read: no key, no signal.
+bool nothingWaiting(TerminalView& v) {
+    if (v.input.hasKey()) return false;
     pollfd waiting[2] = {{v.inFd, POLLIN, 0}, {v.modes.wakeFd(), POLLIN, 0}};
-    if (::poll(waiting, v.modes.wakeFd() < 0 ? 1 : 2, 0) != 0) return;
-    fillPreparedArt(v.arts, *v.behindPrepared);
-    v.behindPrepared.reset();
+    return ::poll(waiting, v.modes.wakeFd() < 0 ? 1 : 2, 0) == 0;
+}
+
+// While nobody has pressed a key yet: art taken from a prepared screen gets
+// what lies behind it, so that the key's frame costs what it would have,
+// and the art of a new screen gets its room. A key already there comes
+// first: its frame does the work then.
+void workWhileIdle(TerminalView& v) {
+    if (v.behindPrepared) {
+        if (!nothingWaiting(v)) return;
+        fillPreparedArt(v.arts, *v.behindPrepared);
+        v.behindPrepared.reset();
+    }
+    if (spareRoomWanted(v.arts) && nothingWaiting(v)) makeSpareRoom(v.arts);
 }
 
 void showNotice(TerminalView& v, std::string_view message) {
@@ -383,7 +392,7 @@ void pushKeyProtocol(TerminalView& v) {
 ReadStop readViewKeys(TerminalView& v) {
     for (;;) {
         // Again after the key protocol's answer, which may come first.
-        fillPreparedWhileIdle(v);
+        workWhileIdle(v);
         const ReadStop stop =
             readKeysUntil(v.inFd, v.input, std::nullopt, &v.waitMask, v.modes.wakeFd());
         if (stop != ReadStop::answer) return stop;

@@ -44,30 +44,35 @@ TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
     for (int s = 3; s < 3 + static_cast<int>(maxKeptScreens) + 1; ++s) steps.push_back({s, none});
     for (const int s : {2, 0, 1, 3}) steps.push_back({s, none});
 
-    ScreenArtCache cache;
-    int n = 0;
-    for (const Step& step : steps) {
-        ScreenModel screen = screenOf(step.screen);
-        std::vector<ScreenModel> shown{screen};
-        if (step.then != none) {
-            screen.dirty.reset();
-            if (step.then == dot) fillBox(screen, 300, 200, 301, 201, 12);
-            if (step.then == box) fillBox(screen, 100, 96, 199, 223, 0);  // 13 x 8 cells
-            shown.push_back(screen);
-        }
-        for (const ScreenModel& s : shown) {
-            const std::string what =
-                "step " + std::to_string(n++) + ", screen " + std::to_string(step.screen);
-            const CellArt before = cache.current->art[cellIndex(1, 1)];
-            const CellSet worked = updateCachedArt(cache, s, s.dirty);
-            ScreenArt fresh;
-            updateScreenArt(fresh, s, CellSet().set());
-            for (std::size_t i = 0; i < cellCount; ++i)
-                ASSERT_EQ(cache.current->art[i], fresh.art[i]) << what << ": cell " << i;
-            if (cache.current->art[cellIndex(1, 1)] != before) {
-                EXPECT_TRUE(worked.test(cellIndex(1, 1))) << what << ": a changed cell is told";
+    // With the spare room made in each wait for a key, or never.
+    for (const bool spare : {false, true}) {
+        ScreenArtCache cache;
+        int n = 0;
+        for (const Step& step : steps) {
+            ScreenModel screen = screenOf(step.screen);
+            std::vector<ScreenModel> shown{screen};
+            if (step.then != none) {
+                screen.dirty.reset();
+                if (step.then == dot) fillBox(screen, 300, 200, 301, 201, 12);
+                if (step.then == box) fillBox(screen, 100, 96, 199, 223, 0);  // 13 x 8 cells
+                shown.push_back(screen);
             }
-            EXPECT_LE(cache.kept.size(), maxKeptScreens) << what;
+            for (const ScreenModel& s : shown) {
+                const std::string what = std::string(spare ? "spare rooms, " : "") + "step " +
+                                         std::to_string(n++) + ", screen " +
+                                         std::to_string(step.screen);
+                const CellArt before = cache.current->art[cellIndex(1, 1)];
+                const CellSet worked = updateCachedArt(cache, s, s.dirty);
+                if (spare) makeSpareRoom(cache);
+                ScreenArt fresh;
+                updateScreenArt(fresh, s, CellSet().set());
+                for (std::size_t i = 0; i < cellCount; ++i)
+                    ASSERT_EQ(cache.current->art[i], fresh.art[i]) << what << ": cell " << i;
+                if (cache.current->art[cellIndex(1, 1)] != before) {
+                    EXPECT_TRUE(worked.test(cellIndex(1, 1))) << what << ": a changed cell is told";
+                }
+                EXPECT_LE(cache.kept.size(), maxKeptScreens) << what;
+            }
         }
     }
 }
@@ -95,9 +100,17 @@ TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
         bool dot;  // a small change after it
         Taken taken;
     };
-    const Step steps[] = {{0, true, yes},        {1, false, no},        {2, false, yes},
-                          {0, false, yes},       {2, true, unlessIdle}, {1, false, no},
-                          {0, false, unlessIdle}};
+    std::vector<Step> steps = {{0, true, yes},        {1, false, no},        {2, false, yes},
+                               {0, false, yes},       {2, true, unlessIdle}, {1, false, no},
+                               {0, false, unlessIdle}};
+    // More screens than are kept: the prepared ones then take the rooms of
+    // the screens forgotten, which held art worked out whole.
+    for (int s = 3; s < 3 + static_cast<int>(maxKeptScreens) + 1; ++s)
+        steps.push_back({s, false, no});
+    steps.push_back({0, true, yes});
+    steps.push_back({2, true, yes});
+    // In the wait for a key: what lies behind a prepared screen worked out,
+    // the spare room made.
     for (const bool idle : {false, true}) {
         ScreenArtCache cache;
         cache.prepared = prepared;
@@ -119,7 +132,10 @@ TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
                 EXPECT_EQ(artOnly(cache),
                           whole && (step.taken == yes || (step.taken == unlessIdle && !idle)))
                     << what;
-                if (idle) fillPreparedArt(cache, s);
+                if (idle) {
+                    fillPreparedArt(cache, s);
+                    makeSpareRoom(cache);
+                }
                 ScreenArt fresh;
                 updateScreenArt(fresh, s, CellSet().set());
                 for (std::size_t i = 0; i < cellCount; ++i)
