@@ -136,23 +136,18 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         std::rotate(kept.begin(), found, found + 1);
         return CellSet().set();
     }
-    // A copy of the screen left is kept, in the room of the one left longest
-    // ago when there are enough; the new screen's art is taken from the
-    // prepared ones, or worked out from the screen left's, as without the
-    // cache.
+    // The screen left is kept, the one left longest ago forgotten when there
+    // are enough (its room is the next one taken); the new screen's art is
+    // taken from the prepared ones, or worked out from a copy of the screen
+    // left's, as without the cache.
+    if (kept.size() == maxKeptScreens) forgetOldestKept(cache);
     std::unique_ptr<ScreenArt> prepared = preparedArt(cache, cache.hash);
     const bool wasPrepared = prepared != nullptr;
     std::unique_ptr<ScreenArt> copy;
     if (prepared) {
         copy = std::exchange(cache.current, std::move(prepared));
-        if (kept.size() == maxKeptScreens) forgetOldestKept(cache);
     } else {
-        if (kept.size() == maxKeptScreens) {
-            copy = std::move(kept.back().art);
-            kept.pop_back();
-        } else {
-            copy = takeRoom(cache);
-        }
+        copy = takeRoom(cache);
         *copy = *cache.current;
     }
     kept.insert(kept.begin(), KeptScreen{left, std::move(copy)});
