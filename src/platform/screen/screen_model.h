@@ -72,6 +72,10 @@ struct CellSet {
         for (std::size_t w = 0; w < wordCount; ++w) words[w] |= other.words[w];
         return *this;
     }
+    CellSet& operator&=(const CellSet& other) {
+        for (std::size_t w = 0; w < wordCount; ++w) words[w] &= other.words[w];
+        return *this;
+    }
     friend bool operator==(const CellSet&, const CellSet&) = default;
 
 private:

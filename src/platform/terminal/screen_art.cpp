@@ -41,19 +41,80 @@ Point pixelAt(int index) {
     return {index % screenWidth, index / screenWidth};
 }
 
-// Cells whose art a change to `changed` may have changed.
+// `cells` moved `by` places along the cells' order (cellIndex), towards the
+// later cells where `by` is positive; what moves past either end is gone.
+CellSet movedBy(const CellSet& cells, int by) {
+    constexpr std::size_t bits = CellSet::wordBits;
+    constexpr std::size_t words = CellSet::wordCount;
+    const auto places = static_cast<std::size_t>(by < 0 ? -by : by);
+    const std::size_t whole = places / bits;
+    const std::size_t part = places % bits;
+    const auto& from = cells.words;
+    CellSet moved;
+    if (by > 0) {
+        for (std::size_t w = whole; w < words; ++w) {
+            std::uint64_t word = from[w - whole] << part;
+            if (part != 0 && w > whole) word |= from[w - whole - 1] >> (bits - part);
+            moved.words[w] = word;
+        }
+    } else {
+        for (std::size_t w = 0; w + whole < words; ++w) {
+            std::uint64_t word = from[w + whole] >> part;
+            if (part != 0 && w + whole + 1 < words) word |= from[w + whole + 1] << (bits - part);
+            moved.words[w] = word;
+        }
+    }
+    // The bits past the last cell stay 0.
+    moved.words.back() &= ~std::uint64_t{0} >> (words * bits - cellCount);
+    return moved;
+}
+
+// For each distance d up to the reach across: the cells of every row more
+// than d columns from its left end, and those more than d from its right
+// end (where a row's cells moved d places along the order stay on it).
+struct ColumnsAway {
+    std::array<CellSet, artReachColumns + 1> fromLeft{};
+    std::array<CellSet, artReachColumns + 1> fromRight{};
+};
+constexpr ColumnsAway columnsAway = [] {
+    ColumnsAway away;
+    for (int d = 0; d <= artReachColumns; ++d)
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = 1; column <= screenColumns; ++column) {
+                const std::size_t i = cellIndex(row, column);
+                const std::uint64_t bit = std::uint64_t{1} << (i % CellSet::wordBits);
+                if (column > d)
+                    away.fromLeft[static_cast<std::size_t>(d)].words[i / CellSet::wordBits] |= bit;
+                if (column <= screenColumns - d)
+                    away.fromRight[static_cast<std::size_t>(d)].words[i / CellSet::wordBits] |= bit;
+            }
+    return away;
+}();
+
+}  // namespace
+
 CellSet withinReach(const CellSet& changed) {
     if (changed.all()) return changed;
-    CellSet cells;
-    forEachCell(changed, [&](int row, int column) {
-        for (int r = std::max(1, row - artReachRows); r <= std::min(screenRows, row + artReachRows);
-             ++r)
-            for (int c = std::max(1, column - artReachColumns);
-                 c <= std::min(screenColumns, column + artReachColumns); ++c)
-                cells.set(cellIndex(r, c));
-    });
+    // Each row's cells widened across by the reach, then the rows so
+    // widened down and up by it: whole words at a time.
+    CellSet across = changed;
+    for (int d = 1; d <= artReachColumns; ++d) {
+        CellSet right = movedBy(changed, d);
+        right &= columnsAway.fromLeft[static_cast<std::size_t>(d)];
+        CellSet left = movedBy(changed, -d);
+        left &= columnsAway.fromRight[static_cast<std::size_t>(d)];
+        across |= right;
+        across |= left;
+    }
+    CellSet cells = across;
+    for (int d = 1; d <= artReachRows; ++d) {
+        cells |= movedBy(across, d * screenColumns);
+        cells |= movedBy(across, -d * screenColumns);
+    }
     return cells;
 }
+
+namespace {
 
 void storeTrace(ScreenArt& kept, int row, int column, const CellTrace& trace) {
     kept.traces[cellIndex(row, column)] = trace;

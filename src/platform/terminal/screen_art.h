@@ -30,6 +30,10 @@ struct ScreenArt {
     std::vector<int> stack;
 };
 
+// The cells whose art a change to the cells of `changed` can have changed:
+// those within artReachColumns and artReachRows of one of them.
+CellSet withinReach(const CellSet& changed);
+
 // Brings `art` up to date with `screen`, whose cells marked in `changed` may
 // differ from the screen it last saw (on the first call the whole screen is
 // worked out). The cells whose art was worked out again; the others' art

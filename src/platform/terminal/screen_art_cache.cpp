@@ -134,7 +134,8 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         std::swap(found->art, cache.current);
         found->hash = left;
         std::rotate(kept.begin(), found, found + 1);
-        return CellSet().set();
+        // Both arts are whole screens' own: away from the changes they agree.
+        return withinReach(changed);
     }
     // The screen left is kept, the one left longest ago forgotten when there
     // are enough (its room is the next one taken); the new screen's art is
@@ -152,7 +153,7 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
     }
     kept.insert(kept.begin(), KeptScreen{left, std::move(copy)});
     if (!wasPrepared) return updateScreenArt(*cache.current, screen, changed);
-    return CellSet().set();
+    return withinReach(changed);
 }
 
 void fillPreparedArt(ScreenArtCache& cache, const ScreenModel& screen) {

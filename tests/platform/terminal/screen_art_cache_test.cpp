@@ -1,12 +1,14 @@
 // The art taken from the screens seen before against the art worked out
 // afresh: a screen come back to, changed or not, and screens enough to push
-// the oldest out.
+// the oldest out; and every cell whose art changed told, when only the
+// cells that differ from the screen before are marked as changed.
 
 #include "platform/terminal/screen_art_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,35 @@ ScreenModel screenOf(int seed) {
     return s;
 }
 
+// The cells where `after` differs from `before`, in pixels or text: the
+// fewest a drawing that turns the one into the other marks as changed.
+CellSet cellsDiffering(const ScreenModel& before, const ScreenModel& after) {
+    CellSet cells;
+    for (int row = 1; row <= screenRows; ++row)
+        for (int column = 1; column <= screenColumns; ++column) {
+            bool differs = cellAt(before, row, column) != cellAt(after, row, column);
+            for (int y = (row - 1) * 16; y < row * 16 && !differs; ++y)
+                for (int x = (column - 1) * 8; x < column * 8 && !differs; ++x)
+                    differs = pixelAt(before, x, y) != pixelAt(after, x, y);
+            if (differs) cells.set(cellIndex(row, column));
+        }
+    return cells;
+}
+
+// Brings the cache up to `screen` from the one shown before it (none: the
+// first), with only the cells that differ marked as changed, and checks
+// that every cell whose art changed is among those the cache tells of.
+void showNext(ScreenArtCache& cache, const ScreenModel* before, const ScreenModel& screen,
+              const std::string& what) {
+    const std::array<CellArt, cellCount> was = cache.current->art;
+    const CellSet worked =
+        updateCachedArt(cache, screen, before ? cellsDiffering(*before, screen) : CellSet().set());
+    for (std::size_t i = 0; i < cellCount; ++i)
+        if (cache.current->art[i] != was[i]) {
+            ASSERT_TRUE(worked.test(i)) << what << ": cell " << i << " changed untold";
+        }
+}
+
 TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
     enum Then { none, dot, box };  // drawn on the screen after it: a small change, a big one
     struct Step {
@@ -47,12 +78,12 @@ TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
     // With the spare room made in each wait for a key, or never.
     for (const bool spare : {false, true}) {
         ScreenArtCache cache;
+        std::optional<ScreenModel> before;
         int n = 0;
         for (const Step& step : steps) {
             ScreenModel screen = screenOf(step.screen);
             std::vector<ScreenModel> shown{screen};
             if (step.then != none) {
-                screen.dirty.reset();
                 if (step.then == dot) fillBox(screen, 300, 200, 301, 201, 12);
                 if (step.then == box) fillBox(screen, 100, 96, 199, 223, 0);  // 13 x 8 cells
                 shown.push_back(screen);
@@ -61,20 +92,45 @@ TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
                 const std::string what = std::string(spare ? "spare rooms, " : "") + "step " +
                                          std::to_string(n++) + ", screen " +
                                          std::to_string(step.screen);
-                const CellArt before = cache.current->art[cellIndex(1, 1)];
-                const CellSet worked = updateCachedArt(cache, s, s.dirty);
+                showNext(cache, before ? &*before : nullptr, s, what);
+                before = s;
                 if (spare) makeSpareRoom(cache);
                 ScreenArt fresh;
                 updateScreenArt(fresh, s, CellSet().set());
                 for (std::size_t i = 0; i < cellCount; ++i)
                     ASSERT_EQ(cache.current->art[i], fresh.art[i]) << what << ": cell " << i;
-                if (cache.current->art[cellIndex(1, 1)] != before) {
-                    EXPECT_TRUE(worked.test(cellIndex(1, 1))) << what << ": a changed cell is told";
-                }
                 EXPECT_LE(cache.kept.size(), maxKeptScreens) << what;
             }
         }
     }
+}
+
+// Two screens that differ in many cells, and in none of the pixels of cell
+// (10, 20), whose art the bundle two pixels beside it decides: coming back
+// to either, the cell's new art is told, though nothing changed in it.
+TEST(ScreenArtCache, ACellDecidedByItsNeighboursToldWhenScreensSwap) {
+    const auto screen = [](bool bundle) {
+        ScreenModel s;
+        for (const int x : {150, 152, 154, 156}) drawLine(s, x, 130, x, 146, 15);
+        drawLine(s, 150, 152, 175, 152, 15);
+        if (bundle) {
+            for (const int x : {144, 146, 148, 150}) drawLine(s, x, 157, x, 170, 14);
+        } else {
+            fillBox(s, 320, 240, 519, 399, 9);  // 25 x 10 cells
+        }
+        return s;
+    };
+    const ScreenModel screens[] = {screen(false), screen(true)};
+    ScreenArtCache cache;
+    const ScreenModel* before = nullptr;
+    std::array<CellArt, 2> corner{};
+    for (int step = 0; step < 6; ++step) {
+        const ScreenModel& s = screens[step % 2];
+        showNext(cache, before, s, "step " + std::to_string(step));
+        before = &s;
+        corner[static_cast<std::size_t>(step % 2)] = cache.current->art[cellIndex(10, 20)];
+    }
+    EXPECT_NE(corner[0], corner[1]) << "the bundle beside decides the corner";
 }
 
 // Screens whose art was worked out ahead, as the build does for the first
@@ -114,12 +170,12 @@ TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
     for (const bool idle : {false, true}) {
         ScreenArtCache cache;
         cache.prepared = prepared;
+        std::optional<ScreenModel> before;
         int n = 0;
         for (const Step& step : steps) {
             ScreenModel screen = screenOf(step.screen);
             std::vector<ScreenModel> shown{screen};
             if (step.dot) {
-                screen.dirty.reset();
                 fillBox(screen, 300, 200, 301, 201, 12);
                 shown.push_back(screen);
             }
@@ -127,7 +183,8 @@ TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
                 const std::string what = std::string(idle ? "idle, " : "keys at once, ") + "step " +
                                          std::to_string(n++) + ", screen " +
                                          std::to_string(step.screen);
-                updateCachedArt(cache, s, s.dirty);
+                showNext(cache, before ? &*before : nullptr, s, what);
+                before = s;
                 const bool whole = &s == &shown.front();
                 EXPECT_EQ(artOnly(cache),
                           whole && (step.taken == yes || (step.taken == unlessIdle && !idle)))

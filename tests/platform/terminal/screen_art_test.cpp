@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/cp866.h"
@@ -262,6 +264,56 @@ TEST(ScreenArt, KeptThroughRandomChanges) {
             screen.dirty.reset();
             if (HasFatalFailure()) return;
         }
+    }
+}
+
+// The cells within reach, worked out word by word, against the same cells
+// gathered one by one: at the screen's edges and corners, where a row's
+// last columns meet the next row's first in the cells' order, and in a
+// spread of random cells.
+TEST(ScreenArt, CellsWithinReachOfAChange) {
+    const auto slowReach = [](const CellSet& changed) {
+        CellSet cells;
+        forEachCell(changed, [&](int row, int column) {
+            for (int r = row - artReachRows; r <= row + artReachRows; ++r)
+                for (int c = column - artReachColumns; c <= column + artReachColumns; ++c)
+                    if (r >= 1 && r <= screenRows && c >= 1 && c <= screenColumns)
+                        cells.set(cellIndex(r, c));
+        });
+        return cells;
+    };
+    const auto cellsAt = [](std::initializer_list<std::pair<int, int>> at) {
+        CellSet cells;
+        for (const auto& [row, column] : at) cells.set(cellIndex(row, column));
+        return cells;
+    };
+    struct Case {
+        const char* name;
+        CellSet changed;
+    };
+    std::vector<Case> cases = {
+        {"nothing", CellSet()},
+        {"the first cell", cellsAt({{1, 1}})},
+        {"the last cell", cellsAt({{screenRows, screenColumns}})},
+        {"a row's last cell", cellsAt({{7, screenColumns}})},
+        {"a row's first cell", cellsAt({{8, 1}})},
+        {"cells beside a word's end", cellsAt({{1, 64}, {1, 65}, {13, 48}, {30, 32}})},
+        {"the middle", cellsAt({{15, 40}})},
+        {"the whole screen", CellSet().set()},
+    };
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        Random r{seed * 0x9e3779b97f4a7c15u};
+        CellSet spread;
+        for (int i = r.in(1, 300); i > 0; --i)
+            spread.set(cellIndex(r.in(1, screenRows), r.in(1, screenColumns)));
+        cases.push_back({"random cells", spread});
+    }
+    for (const Case& c : cases) {
+        const CellSet expected = slowReach(c.changed);
+        const CellSet got = withinReach(c.changed);
+        for (std::size_t i = 0; i < cellCount; ++i)
+            ASSERT_EQ(got.test(i), expected.test(i)) << c.name << ": cell " << i;
+        EXPECT_EQ(got, expected) << c.name << ": the bits past the last cell";
     }
 }
 
