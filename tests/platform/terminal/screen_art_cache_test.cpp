@@ -107,7 +107,8 @@ TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
 
 // Two screens that differ in many cells, and in none of the pixels of cell
 // (10, 20), whose art the bundle two pixels beside it decides: coming back
-// to either, the cell's new art is told, though nothing changed in it.
+// to either, or taking either from the prepared screens, the cell's new
+// art is told, though nothing changed in it.
 TEST(ScreenArtCache, ACellDecidedByItsNeighboursToldWhenScreensSwap) {
     const auto screen = [](bool bundle) {
         ScreenModel s;
@@ -121,16 +122,29 @@ TEST(ScreenArtCache, ACellDecidedByItsNeighboursToldWhenScreensSwap) {
         return s;
     };
     const ScreenModel screens[] = {screen(false), screen(true)};
-    ScreenArtCache cache;
-    const ScreenModel* before = nullptr;
-    std::array<CellArt, 2> corner{};
-    for (int step = 0; step < 6; ++step) {
-        const ScreenModel& s = screens[step % 2];
-        showNext(cache, before, s, "step " + std::to_string(step));
-        before = &s;
-        corner[static_cast<std::size_t>(step % 2)] = cache.current->art[cellIndex(10, 20)];
+    std::vector<std::array<CellArt, cellCount>> arts;
+    std::vector<PreparedScreen> prepared;
+    arts.reserve(2);
+    for (const ScreenModel& s : screens) {
+        ScreenArtCache ahead;
+        updateCachedArt(ahead, s, CellSet().set());
+        arts.push_back(ahead.current->art);
+        prepared.push_back({ahead.hash, arts.back()});
     }
-    EXPECT_NE(corner[0], corner[1]) << "the bundle beside decides the corner";
+    for (const bool ahead : {false, true}) {
+        ScreenArtCache cache;
+        if (ahead) cache.prepared = prepared;
+        const ScreenModel* before = nullptr;
+        std::array<CellArt, 2> corner{};
+        for (int step = 0; step < 6; ++step) {
+            const ScreenModel& s = screens[step % 2];
+            showNext(cache, before, s,
+                     std::string(ahead ? "prepared, " : "") + "step " + std::to_string(step));
+            before = &s;
+            corner[static_cast<std::size_t>(step % 2)] = cache.current->art[cellIndex(10, 20)];
+        }
+        EXPECT_NE(corner[0], corner[1]) << "the bundle beside decides the corner";
+    }
 }
 
 // Screens whose art was worked out ahead, as the build does for the first
