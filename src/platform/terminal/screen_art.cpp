@@ -91,10 +91,29 @@ constexpr ColumnsAway columnsAway = [] {
     return away;
 }();
 
+// Below this many changed cells, the cells within reach are gathered one
+// by one: fewer steps than the word at a time takes.
+constexpr std::size_t fewCells = 32;
+
 }  // namespace
 
 CellSet withinReach(const CellSet& changed) {
     if (changed.all()) return changed;
+    // A key's few cells one by one; a new screen's many a word at a time,
+    // which costs the same for any number of them.
+    std::size_t count = 0;
+    for (const std::uint64_t w : changed.words) count += static_cast<std::size_t>(std::popcount(w));
+    if (count < fewCells) {
+        CellSet cells;
+        forEachCell(changed, [&](int row, int column) {
+            for (int r = std::max(1, row - artReachRows);
+                 r <= std::min(screenRows, row + artReachRows); ++r)
+                for (int c = std::max(1, column - artReachColumns);
+                     c <= std::min(screenColumns, column + artReachColumns); ++c)
+                    cells.set(cellIndex(r, c));
+        });
+        return cells;
+    }
     // Each row's cells widened across by the reach, then the rows so
     // widened down and up by it: whole words at a time.
     CellSet across = changed;

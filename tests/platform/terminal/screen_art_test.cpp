@@ -267,10 +267,10 @@ TEST(ScreenArt, KeptThroughRandomChanges) {
     }
 }
 
-// The cells within reach, worked out word by word, against the same cells
-// gathered one by one: at the screen's edges and corners, where a row's
-// last columns meet the next row's first in the cells' order, and in a
-// spread of random cells.
+// The cells within reach, worked out for a few cells one by one and for
+// many a word at a time, against the same cells gathered one by one: at
+// the screen's edges and corners, where a row's last columns meet the next
+// row's first in the cells' order, and in spreads of random cells.
 TEST(ScreenArt, CellsWithinReachOfAChange) {
     const auto slowReach = [](const CellSet& changed) {
         CellSet cells;
@@ -287,6 +287,13 @@ TEST(ScreenArt, CellsWithinReachOfAChange) {
         for (const auto& [row, column] : at) cells.set(cellIndex(row, column));
         return cells;
     };
+    // Many cells, so that they are taken a word at a time.
+    const auto columnsOf = [](int first, int last) {
+        CellSet cells;
+        for (int row = 1; row <= screenRows; ++row)
+            for (int column = first; column <= last; ++column) cells.set(cellIndex(row, column));
+        return cells;
+    };
     struct Case {
         const char* name;
         CellSet changed;
@@ -299,12 +306,21 @@ TEST(ScreenArt, CellsWithinReachOfAChange) {
         {"a row's first cell", cellsAt({{8, 1}})},
         {"cells beside a word's end", cellsAt({{1, 64}, {1, 65}, {13, 48}, {30, 32}})},
         {"the middle", cellsAt({{15, 40}})},
+        {"the last two columns of every row", columnsOf(screenColumns - 1, screenColumns)},
+        {"the first two columns of every row", columnsOf(1, 2)},
+        {"the cells of a help page",
+         [] {
+             CellSet box;
+             for (int row = 11; row <= 26; ++row)
+                 for (int column = 2; column <= 16; ++column) box.set(cellIndex(row, column));
+             return box;
+         }()},
         {"the whole screen", CellSet().set()},
     };
     for (std::uint64_t seed = 1; seed <= 6; ++seed) {
         Random r{seed * 0x9e3779b97f4a7c15u};
         CellSet spread;
-        for (int i = r.in(1, 300); i > 0; --i)
+        for (int i = r.in(1, 40) * (seed % 2 == 0 ? 1 : 8); i > 0; --i)
             spread.set(cellIndex(r.in(1, screenRows), r.in(1, screenColumns)));
         cases.push_back({"random cells", spread});
     }
