@@ -67,6 +67,11 @@ struct CellSet {
         return std::any_of(words.begin(), words.end(), [](std::uint64_t w) { return w != 0; });
     }
     bool none() const { return !any(); }
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (const std::uint64_t w : words) n += static_cast<std::size_t>(std::popcount(w));
+        return n;
+    }
     bool all() const { return *this == CellSet().set(); }
     CellSet& operator|=(const CellSet& other) {
         for (std::size_t w = 0; w < wordCount; ++w) words[w] |= other.words[w];

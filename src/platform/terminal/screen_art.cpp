@@ -101,9 +101,7 @@ CellSet withinReach(const CellSet& changed) {
     if (changed.all()) return changed;
     // A key's few cells one by one; a new screen's many a word at a time,
     // which costs the same for any number of them.
-    std::size_t count = 0;
-    for (const std::uint64_t w : changed.words) count += static_cast<std::size_t>(std::popcount(w));
-    if (count < fewCells) {
+    if (changed.count() < fewCells) {
         CellSet cells;
         forEachCell(changed, [&](int row, int column) {
             for (int r = std::max(1, row - artReachRows);

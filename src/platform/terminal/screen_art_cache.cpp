@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -61,12 +60,6 @@ std::uint64_t cellHash(const ScreenModel& screen, std::size_t index) {
     return mix(h ^ mix(index << 17 ^ textBits));
 }
 
-std::size_t cellsIn(const CellSet& cells) {
-    std::size_t n = 0;
-    for (const std::uint64_t w : cells.words) n += static_cast<std::size_t>(std::popcount(w));
-    return n;
-}
-
 // Takes the cells of `cells` into the cache's hash.
 void rehash(ScreenArtCache& cache, const ScreenModel& screen, const CellSet& cells) {
     forEachCell(cells, [&](int row, int column) {
@@ -120,7 +113,7 @@ CellSet updateCachedArt(ScreenArtCache& cache, const ScreenModel& screen, const 
         return updateScreenArt(*cache.current, screen, CellSet().set());
     }
     // Art with nothing behind it is worked out whole here.
-    if (cellsIn(changed) < newScreenCells) {
+    if (changed.count() < newScreenCells) {
         rehash(cache, screen, changed);
         return updateScreenArt(*cache.current, screen, changed);
     }

@@ -63,6 +63,24 @@ void showNext(ScreenArtCache& cache, const ScreenModel* before, const ScreenMode
         }
 }
 
+// The art of `screens` worked out ahead, as the build does: the prepared
+// screens, and the arts they show.
+struct Ahead {
+    std::vector<std::array<CellArt, cellCount>> arts;
+    std::vector<PreparedScreen> prepared;
+};
+Ahead workedOutAhead(const std::vector<ScreenModel>& screens) {
+    Ahead ahead;
+    ahead.arts.reserve(screens.size());  // the prepared screens see into it
+    for (const ScreenModel& s : screens) {
+        ScreenArtCache cache;
+        updateCachedArt(cache, s, CellSet().set());
+        ahead.arts.push_back(cache.current->art);
+        ahead.prepared.push_back({cache.hash, ahead.arts.back()});
+    }
+    return ahead;
+}
+
 TEST(ScreenArtCache, ArtAsFreshThroughScreensSeenBefore) {
     enum Then { none, dot, box };  // drawn on the screen after it: a small change, a big one
     struct Step {
@@ -122,18 +140,10 @@ TEST(ScreenArtCache, ACellDecidedByItsNeighboursToldWhenScreensSwap) {
         return s;
     };
     const ScreenModel screens[] = {screen(false), screen(true)};
-    std::vector<std::array<CellArt, cellCount>> arts;
-    std::vector<PreparedScreen> prepared;
-    arts.reserve(2);
-    for (const ScreenModel& s : screens) {
-        ScreenArtCache ahead;
-        updateCachedArt(ahead, s, CellSet().set());
-        arts.push_back(ahead.current->art);
-        prepared.push_back({ahead.hash, arts.back()});
-    }
+    const Ahead worked = workedOutAhead({screens[0], screens[1]});
     for (const bool ahead : {false, true}) {
         ScreenArtCache cache;
-        if (ahead) cache.prepared = prepared;
+        if (ahead) cache.prepared = worked.prepared;
         const ScreenModel* before = nullptr;
         std::array<CellArt, 2> corner{};
         for (int step = 0; step < 6; ++step) {
@@ -152,15 +162,7 @@ TEST(ScreenArtCache, ACellDecidedByItsNeighboursToldWhenScreensSwap) {
 // the art after them as fresh, whether the wait for a key worked out what
 // lies behind them (fillPreparedArt) or a key came first.
 TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
-    std::vector<std::array<CellArt, cellCount>> arts;
-    std::vector<PreparedScreen> prepared;
-    arts.reserve(2);
-    for (const int s : {0, 2}) {
-        ScreenArtCache ahead;
-        updateCachedArt(ahead, screenOf(s), CellSet().set());
-        arts.push_back(ahead.current->art);
-        prepared.push_back({ahead.hash, arts.back()});
-    }
+    const Ahead worked = workedOutAhead({screenOf(0), screenOf(2)});
     // Whether the art is taken without what lies behind it: from a
     // prepared screen, or from a kept one taken so (unless the wait for a
     // key filled it in before it was left).
@@ -183,7 +185,7 @@ TEST(ScreenArtCache, PreparedScreensTakenAsTheyAre) {
     // the spare room made.
     for (const bool idle : {false, true}) {
         ScreenArtCache cache;
-        cache.prepared = prepared;
+        cache.prepared = worked.prepared;
         std::optional<ScreenModel> before;
         int n = 0;
         for (const Step& step : steps) {
