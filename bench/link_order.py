@@ -23,19 +23,15 @@ change (the list is kept in the tree, so that every build is the same).
 """
 
 import argparse
-import fcntl
 import os
-import pty
 import re
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
-import time
+
+from terminal_keys import quiet, start
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIXTURES = os.path.join(ROOT, "tests", "e2e", "fixtures")
@@ -46,10 +42,9 @@ KEYS = [b"1", b"2", b"\x7f", TAB, TAB, TAB, TAB, TAB, b"\x1b[B", b"\x1b[A", b"\x
 FUNCTION = re.compile(rb"^c?fn=\(\d+\) (.+)$")
 
 
-def callgrind(binary, out, **popen):
-    return subprocess.Popen(["valgrind", "--tool=callgrind", "--demangle=no",
-                             f"--callgrind-out-file={out}", binary] + popen.pop("args", []),
-                            **popen)
+def callgrind(out):
+    """The command a program runs under to leave its profile in `out`."""
+    return ["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={out}"]
 
 
 def functions(profile):
@@ -66,46 +61,28 @@ def functions(profile):
     return names
 
 
-def drain(master, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        ready, _, _ = select.select([master], [], [], 0.1)
-        if ready:
-            try:
-                if not os.read(master, 65536):
-                    return
-            except OSError:
-                return
-
-
 def command_line_run(binary, work):
     shutil.copy(os.path.join(FIXTURES, "fleet19.flt"), os.path.join(work, "FLEET.FLT"))
     out = os.path.join(work, "run.callgrind")
     with open(os.path.join(FIXTURES, "fleet19.answers"), "rb") as answers:
-        process = callgrind(binary, out, args=["FLEET.FLT", "RESULT"], cwd=work, stdin=answers,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if process.wait() != 0:
-            sys.exit(f"link_order: the command-line run ended with status {process.returncode}")
+        status = subprocess.run(callgrind(out) + [binary, "FLEET.FLT", "RESULT"], cwd=work,
+                                stdin=answers, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL).returncode
+    if status != 0:
+        sys.exit(f"link_order: the command-line run ended with status {status}")
     return out
 
 
 def terminal_view(binary, work):
     out = os.path.join(work, "terminal.callgrind")
-    env = dict(os.environ, ANTIFLEET_DISPLAY="terminal", TERM="xterm-256color")
-    for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
-        env.pop(name, None)
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
-    process = callgrind(binary, out, cwd=work, env=env, stdin=slave, stdout=slave,
-                        stderr=subprocess.DEVNULL, start_new_session=True,
-                        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-    os.close(slave)
-    drain(master, 3.0)
+    process, master = start(binary, "terminal", work, callgrind(out))
+    # Under callgrind the program is some fifty times slower.
+    quiet(master, 2.0, 10.0)
     for key in KEYS:
         os.write(master, key)
-        drain(master, 0.5)
+        quiet(master, 0.5)
     os.killpg(process.pid, signal.SIGTERM)
-    drain(master, 2.0)
+    quiet(master, 2.0)
     process.wait(timeout=30)
     os.close(master)
     if not os.path.exists(out):

@@ -152,13 +152,14 @@ def quiet(master, spell=0.05, limit=5.0, answer_query=False):
     return data, last
 
 
-def start(binary, display, work, trace_log=None):
+def start(binary, display, work, under=()):
+    """The program in `display` (terminal: on a pseudo-terminal of 100x35,
+    whose master comes back; else keys through a pipe), run under the
+    command `under` (a tracer) if one is given."""
     env = dict(os.environ, ANTIFLEET_DISPLAY=display, TERM="xterm-256color")
     for name in ("COLORTERM", "DISPLAY", "WAYLAND_DISPLAY"):
         env.pop(name, None)
-    command = [binary]
-    if trace_log:
-        command = ["strace", "-f", "-ttt", "-o", trace_log, "--"] + command
+    command = list(under) + [binary]
     if display == "terminal":
         master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 35, 100, 0, 0))
@@ -287,7 +288,7 @@ def summary(values):
 
 def idle_calls(binary, display, work, seconds):
     log = os.path.join(work, display + ".trace")
-    process, fd = start(binary, display, work, log)
+    process, fd = start(binary, display, work, ["strace", "-f", "-ttt", "-o", log, "--"])
     if display == "terminal":
         quiet(fd, 0.5)
     else:
