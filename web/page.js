@@ -35,11 +35,20 @@
   let ended = false;     // no key can come any more: the run is being stopped
   let running = false;
   let nextEdit = null;   // the fleet file the run after this one opens
+  // This tab's changes not yet stored: only they go to the store, so that
+  // the files another tab of the page stored stay as it left them.
+  const written = new Set();  // paths written or made
+  const removed = new Set();  // paths deleted or renamed away
   let storeDirty = false;
+  let pulling = false;   // another tab's files coming in: no change of this tab's
+  let fleetUnsaved = false;  // leaving now would lose a fleet typed in
   // The store is read while the first run starts: the program gets no key,
   // and so reads and writes no file, before it is in.
   let storeReady = false;
   let storeLoaded = null;
+  // The program's memory and exports are there.
+  let runtimeReady = null;
+  const runtimeStarted = new Promise((done) => { runtimeReady = done; });
   let notice = null;     // told after the next sync
   let keyAt = 0;         // performance.now() of the key event not yet answered
   let scratch = 0;       // memory for the strings and keys of one event
@@ -55,7 +64,8 @@
   function give(packed) {
     if (packed.length === 0) return;
     if (!keyAt) keyAt = performance.now();
-    keys.push(...packed);
+    // One at a time: a long paste's keys are more than a call takes.
+    for (const key of packed) keys.push(key);
     if (waiter) {
       const wake = waiter;
       waiter = null;
@@ -204,14 +214,160 @@
     });
   }
 
-  // Everything that changes the folder marks the store for the next sync.
+  // A path as the folder holds it: absolute, without "." or "..".
+  function absolute(path) {
+    const parts = [];
+    for (const part of (path.startsWith("/") ? path : Module.FS.cwd() + "/" + path).split("/")) {
+      if (part === "..") parts.pop();
+      else if (part && part !== ".") parts.push(part);
+    }
+    return "/" + parts.join("/");
+  }
+
+  function mark(path, gone) {
+    if (pulling || typeof path !== "string") return;
+    const at = absolute(path);
+    if (!at.startsWith(folder + "/")) return;
+    (gone ? removed : written).add(at);
+    (gone ? written : removed).delete(at);
+    storeDirty = true;
+  }
+
+  // Everything that changes the folder marks what it changed for the next
+  // store.
   function watchWrites(FS) {
-    for (const name of ["write", "rename", "unlink", "truncate", "ftruncate", "mkdir", "rmdir"]) {
+    const watch = (name, marks) => {
       const original = FS[name];
       FS[name] = function () {
-        storeDirty = true;
-        return original.apply(this, arguments);
+        const result = original.apply(this, arguments);
+        marks(arguments, result);
+        return result;
       };
+    };
+    const creating = 0o100 | 0o1000;  // O_CREAT, O_TRUNC
+    watch("open", ([path, flags], stream) => {
+      const bits = typeof flags === "string" ? FS.modeStringToFlags(flags) : flags;
+      if (bits & creating) mark(stream.path);
+    });
+    watch("write", ([stream]) => mark(stream.path));
+    watch("truncate", ([path]) => mark(path));
+    watch("ftruncate", ([fd]) => mark(FS.getStream(fd) && FS.getStream(fd).path));
+    watch("mkdir", ([path]) => mark(path));
+    watch("rename", ([from, to]) => {
+      mark(from, true);
+      mark(to);
+    });
+    watch("unlink", ([path]) => mark(path, true));
+    watch("rmdir", ([path]) => mark(path, true));
+  }
+
+  // Only the store's folder keeps files: elsewhere nothing can be written,
+  // so that a name leading out of it (../NAME, /NAME) fails as a folder
+  // that cannot be written to does, instead of writing a file nothing keeps.
+  function closeOutside(FS) {
+    const folders = ["/"];
+    while (folders.length) {
+      const path = folders.pop();
+      if (path === folder || path === "/proc") continue;
+      for (const name of FS.readdir(path)) {
+        if (name === "." || name === "..") continue;
+        const inside = (path === "/" ? "" : path) + "/" + name;
+        if (FS.isDir(FS.lstat(inside).mode)) folders.push(inside);
+      }
+      FS.chmod(path, 0o555);
+    }
+  }
+
+  const idb = () => Module.FS.filesystems.IDBFS;
+  const mount = {mountpoint: folder};
+  const call = (fn, ...args) => new Promise((done, fail) => {
+    fn(...args, (failure, result) => (failure ? fail(failure) : done(result)));
+  });
+
+  // This tab's changes into the store, in one transaction; other tabs are
+  // told.
+  async function push() {
+    const FS = Module.FS;
+    const paths = [...written, ...removed].sort();
+    written.clear();
+    removed.clear();
+    storeDirty = false;
+    if (paths.length === 0) return;
+    // The files as they are now, taken before the transaction, which must
+    // not wait on anything else.
+    const entries = [];
+    for (const path of paths)
+      entries.push([path, FS.analyzePath(path).exists ? await call(idb().loadLocalEntry, path) : null]);
+    try {
+      await storeEntries(entries);
+    } catch (failure) {
+      // Tried again with the next change, unless changed again meanwhile.
+      for (const [path, entry] of entries)
+        if (!written.has(path) && !removed.has(path)) (entry ? written : removed).add(path);
+      storeDirty = true;
+      throw failure;
+    }
+    if (channel) channel.postMessage("stored");
+  }
+
+  async function storeEntries(entries) {
+    const db = await call(idb().getDB, folder);
+    await new Promise((done, fail) => {
+      const transaction = db.transaction([idb().DB_STORE_NAME], "readwrite");
+      const store = transaction.objectStore(idb().DB_STORE_NAME);
+      transaction.oncomplete = done;
+      transaction.onerror = () => fail(transaction.error);
+      transaction.onabort = () => fail(transaction.error);
+      const failed = (failure) => { if (failure) fail(failure); };
+      for (const [path, entry] of entries) {
+        if (entry) idb().storeRemoteEntry(store, path, entry, failed);
+        else idb().removeRemoteEntry(store, path, failed);
+      }
+    });
+  }
+
+  // What other tabs stored since: their new and changed files come in, the
+  // ones they deleted go, this tab's own changes not yet stored stay.
+  async function pull() {
+    const FS = Module.FS;
+    const remote = (await call(idb().getRemoteSet, mount)).entries;
+    const local = (await call(idb().getLocalSet, mount)).entries;
+    const mine = (path) => written.has(path) || removed.has(path);
+    const coming = Object.keys(remote).filter((path) => !mine(path) &&
+        (!local[path] || local[path].timestamp.getTime() !== remote[path].timestamp.getTime()));
+    const going = Object.keys(local).filter((path) => !remote[path] && !mine(path));
+    if (coming.length === 0 && going.length === 0) return [];
+    const db = await call(idb().getDB, folder);
+    const store = db.transaction([idb().DB_STORE_NAME], "readonly").objectStore(idb().DB_STORE_NAME);
+    const entries = [];
+    for (const path of coming.sort()) entries.push([path, await call(idb().loadRemoteEntry, store, path)]);
+    pulling = true;
+    try {
+      for (const [path, entry] of entries)
+        if (entry && !mine(path)) await call(idb().storeLocalEntry, path, entry);
+      for (const path of going.sort().reverse())
+        if (!mine(path) && FS.analyzePath(path).exists) await call(idb().removeLocalEntry, path);
+    } finally {
+      pulling = false;
+    }
+    return [...coming, ...going].map((path) => path.slice(folder.length + 1));
+  }
+
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("antifleet-store") : null;
+  if (channel) {
+    channel.onmessage = () => {
+      if (!storeReady) return;
+      pull().then((names) => { if (names.length) showFiles(names); },
+                  (failure) => status("the files of another tab did not come: " + failure));
+    };
+  }
+
+  // This tab's changes into the store; a failure is told.
+  async function keep() {
+    try {
+      await push();
+    } catch (failure) {
+      status("the browser did not keep the files: " + failure);
     }
   }
 
@@ -238,14 +394,14 @@
 
   async function remove(name) {
     Module.FS.unlink(folder + "/" + name);
-    await sync(false);
-    storeDirty = false;
+    await keep();
     showFiles();
   }
 
   // The list of the store's files; one written since it was last shown is
-  // marked new, to be downloaded at once.
-  function showFiles() {
+  // marked new, to be downloaded at once, but for those another tab wrote
+  // (`others`).
+  function showFiles(others = []) {
     const table = document.getElementById("file-list");
     table.replaceChildren();
     const now = new Map();
@@ -253,7 +409,8 @@
     for (const file of listFiles()) {
       const row = table.insertRow();
       const before = shownFiles && shownFiles.get(file.name);
-      if (shownFiles && (!before || before.time !== file.time || before.size !== file.size)) {
+      if (shownFiles && !others.includes(file.name) &&
+          (!before || before.time !== file.time || before.size !== file.size)) {
         row.className = "new";
         fresh.push(file.name);
       }
@@ -280,14 +437,19 @@
   // A file from the picker or dropped on the page: a fleet opens in the
   // editor, forecast.txt waits for the end of the run.
   async function takeFile(file) {
+    await runtimeStarted;
     await storeLoaded;
-    const bytes = new Uint8Array(await file.arrayBuffer());
     const forecast = file.name.toLowerCase() === "forecast.txt";
+    // Another fleet ends the run: a fleet typed in and not saved is asked
+    // for first, as leaving the page asks.
+    if (!forecast && running && fleetUnsaved &&
+        !confirm("The fleet on the screen is not saved. Open " + file.name + " all the same?"))
+      return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
     // One word, as a name after --edit is.
     const name = forecast ? "forecast.txt" : file.name.replace(/[\s/\\]/g, "_");
     Module.FS.writeFile(folder + "/" + name, bytes);
-    await sync(false);
-    storeDirty = false;
+    await keep();
     showFiles();
     if (forecast) {
       status("forecast.txt is in the store");
@@ -321,6 +483,10 @@
     keys = [];
     ended = false;
     running = true;
+    fleetUnsaved = false;
+    // The caret of the run before is no run's.
+    caretAt = {row: 0, column: 0};
+    placeCaret();
     endedBox.hidden = true;
     observed.runs += 1;
     canvas.focus();
@@ -338,10 +504,14 @@
       placeCaret();
     },
     storeChanged: () => storeDirty,
+    // Whether leaving the page now would lose a fleet: closing the window
+    // then is one more Alt+Q, and the browser asks before the page goes.
+    holdClose(hold) {
+      fleetUnsaved = hold;
+    },
     async syncStore() {
       await storeLoaded;
-      storeDirty = false;
-      await sync(false);
+      await keep();
       showFiles();
       if (notice !== null) status(notice);
       notice = null;
@@ -368,6 +538,7 @@
     },
     runEnded(exitStatus, message) {
       running = false;
+      fleetUnsaved = false;
       const stopped = ended;
       waiter = null;
       observed.lastEnd = {status: exitStatus, message};
@@ -414,17 +585,28 @@
       FS.mkdir(folder);
       FS.mount(FS.filesystems.IDBFS, {}, folder);
       FS.chdir(folder);
+    }],
+    onRuntimeInitialized: () => {
+      const FS = Module.FS;
+      scratch = Module._malloc(scratchSize);
+      closeOutside(FS);
+      // Read once the program's memory is there (the folder's files take
+      // it when they come in), while the first run starts.
       storeLoaded = sync(true).then(() => {
         watchWrites(FS);
         storeReady = true;
         showFiles();
       });
-    }],
-    onRuntimeInitialized: () => {
-      scratch = Module._malloc(scratchSize);
+      runtimeReady();
       startRun();
     },
   };
+
+  window.addEventListener("beforeunload", (event) => {
+    if (!running || !fleetUnsaved) return;
+    event.preventDefault();
+    event.returnValue = "";
+  });
 
   layout();
   // The offline copy is fetched once the first frame is out, so as not to

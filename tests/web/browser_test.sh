@@ -60,3 +60,4 @@ sed 's/^antifleet: //' "$work/bad/stderr" >"$work/bad/message"
 
 node "$here/browser_test.mjs" "$site" "$work/native" "$work/edit" "$fixtures/example.flt" "$work/bad" \
     "$work/forecast/forecast.txt" "$work/buttons"
+node "$here/page_test.mjs" "$site" "$work/edit" "$fixtures/example.flt" "$work/bad"

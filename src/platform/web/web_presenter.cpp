@@ -22,6 +22,7 @@ EM_JS(int, pageStoreChanged, (), { return Module.page.storeChanged() ? 1 : 0; })
 EM_ASYNC_JS(void, pageSyncStore, (), { await Module.page.syncStore(); });
 EM_JS(int, pageTakeKey, (), { return Module.page.takeKey(); });
 EM_ASYNC_JS(int, pageWaitKey, (), { return await Module.page.waitKey(); });
+EM_JS(void, pageHoldClose, (int hold), { Module.page.holdClose(hold !== 0); });
 EM_JS(void, pageNotify, (const char* message), { Module.page.notify(UTF8ToString(message)); });
 EM_JS(void, pageRunEnded, (int status, const char* message), {
     Module.page.runEnded(status, UTF8ToString(message));
@@ -63,6 +64,13 @@ public:
 
     void notify(std::string_view message) override { pageNotify(std::string(message).c_str()); }
 
+    // The page asks before it is left or another fleet is opened while a
+    // fleet typed in would be lost, as the window's close is one more Alt+Q.
+    void closeAsAltQ(bool hold) override {
+        if (hold != holdClose_) pageHoldClose(hold ? 1 : 0);
+        holdClose_ = hold;
+    }
+
     // The caret is the page's, over the canvas: no part of the picture, nor
     // of a screenshot. It moves with the frame it belongs to.
     bool showTypingCursor(std::optional<CellPosition> at) override {
@@ -84,6 +92,7 @@ private:
     std::vector<PixelBox> pending_;
     std::optional<CellPosition> typing_;  // where the next typed character goes
     bool caretMoved_ = false;
+    bool holdClose_ = false;
 };
 
 // Packs up to `room` keys into `out`; how many there were.

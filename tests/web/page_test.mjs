@@ -1,0 +1,241 @@
+// What the page itself promises around the program: the store shared by
+// the page's tabs, nothing written where the store does not keep it, a
+// program slow to come, a fleet typed in and not saved asked for before it
+// is lost, the caret of a run gone with it, a long paste. Usage (from
+// browser_test.sh): node page_test.mjs SITE EDIT_FOLDER FLEET_FILE BAD_FOLDER
+import assert from "node:assert/strict";
+import {readFileSync} from "node:fs";
+import {join} from "node:path";
+
+import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
+
+const [site, editDir, fleetFile, badDir] = process.argv.slice(2);
+const pageErrors = [];
+
+async function open(browser, url, {slowProgram = 0} = {}) {
+  const page = await browser.newPage();  // of the browser or of a context
+  page.on("pageerror", (failure) => pageErrors.push(failure.message));
+  await page.setViewport({width: 1300, height: 1000});
+  if (slowProgram) {
+    // The program's code comes late, as over a slow network.
+    await page.setRequestInterception(true);
+    page.on("request", (request) => {
+      if (request.url().endsWith(".wasm")) setTimeout(() => request.continue(), slowProgram);
+      else request.continue();
+    });
+  }
+  await page.goto(url, {waitUntil: slowProgram ? "domcontentloaded" : "load"});
+  if (!slowProgram) await settle(page);
+  return page;
+}
+
+async function type(page, text) {
+  for (const part of text.split(/(\r)/)) {
+    if (part === "\r") await page.keyboard.press("Enter");
+    else if (part) await page.keyboard.type(part);
+  }
+}
+
+async function alt(page, letter) {
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("Key" + letter.toUpperCase());
+  await page.keyboard.up("Alt");
+}
+
+const storeNames = (page) => page.evaluate(() => window.antifleet.files().map((file) => file.name));
+const storeFile = async (page, name) =>
+  Buffer.from(await page.evaluate((file) => window.antifleet.readFile(file), name));
+const untilNames = (page, test, names) => page.waitForFunction(
+    (wanted, present) => {
+      const have = window.antifleet.files().map((file) => file.name);
+      return wanted.every((name) => have.includes(name) === present);
+    }, {timeout: 10000, polling: 100}, names, test);
+
+// The pixels of the canvas against a PNG's, compared in the page.
+async function samePicture(page, pngBytes) {
+  await settle(page);
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
+                                           {colorSpaceConversion: "none", premultiplyAlpha: "none"});
+    const surface = new OffscreenCanvas(bitmap.width, bitmap.height);
+    surface.getContext("2d").drawImage(bitmap, 0, 0);
+    const expected = surface.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const canvas = document.getElementById("screen");
+    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    if (shown.length !== expected.length) return false;
+    for (let i = 0; i < shown.length; i += 4)
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2])
+        return false;
+    return true;
+  }, pngBytes.toString("base64"));
+}
+
+// The dialogs a page shows while `act` runs, each answered by `answer`.
+async function dialogsDuring(page, answer, act) {
+  const seen = [];
+  const handler = async (dialog) => {
+    seen.push(dialog.type());
+    await (answer === "accept" ? dialog.accept() : dialog.dismiss());
+  };
+  page.on("dialog", handler);
+  try {
+    await act();
+    await new Promise((done) => setTimeout(done, 300));
+  } finally {
+    page.off("dialog", handler);
+  }
+  return seen;
+}
+
+const {close} = await (async () => {
+  const {browser, close: closeBrowser} = await launch(findChromium());
+  const {server, url} = await serveSite(site);
+  try {
+    // Two tabs of the page, each saving a fleet: each keeps the other's
+    // file, a new tab has both, a file deleted in one goes in the others.
+    {
+      const a = await open(browser, url);
+      const b = await open(browser, url);
+      await a.bringToFront();
+      await type(a, "5\r6\r4\r3\r");
+      await alt(a, "s");
+      await type(a, "AAA\r");
+      await untilNames(a, true, ["AAA.flt"]);
+      await b.bringToFront();
+      await type(b, "1\r");
+      await alt(b, "s");
+      await type(b, "BBB\r");
+      await untilNames(b, true, ["AAA.flt", "BBB.flt"]);
+      await untilNames(a, true, ["AAA.flt", "BBB.flt"]);
+      const c = await open(browser, url);
+      assert.deepEqual(await storeNames(c), ["AAA.flt", "BBB.flt"], "a new tab has both tabs' files");
+      assert.deepEqual(await storeFile(c, "AAA.flt"), await storeFile(a, "AAA.flt"));
+      await a.reload();
+      await settle(a);
+      assert.deepEqual(await storeNames(a), ["AAA.flt", "BBB.flt"], "after a reload of the first tab");
+      await c.evaluate(() => {
+        document.getElementById("files").open = true;
+        const row = [...document.querySelectorAll("#file-list tr")]
+            .find((r) => r.cells[0].textContent === "AAA.flt");
+        [...row.querySelectorAll("button")].find((button) => button.textContent === "Delete").click();
+      });
+      await untilNames(c, false, ["AAA.flt"]);
+      await untilNames(b, false, ["AAA.flt"]);
+      const d = await open(browser, url);
+      assert.deepEqual(await storeNames(d), ["BBB.flt"], "deleted in one tab, gone for a new one");
+      for (const page of [a, b, c, d]) await page.close();
+    }
+
+    // A name leading out of the store's folder cannot be written: nothing
+    // lands where no store keeps it, and the editor goes on to save.
+    {
+      const page = await open(browser, url);
+      const before = await storeNames(page);
+      await type(page, "1\r1\r1\r1\r");
+      // Alt+S takes names of up to 8 characters.
+      for (const name of ["../OUT", "/OUT2", "../../O3"]) {
+        await alt(page, "s");
+        await type(page, name + "\r");
+        await settle(page);
+      }
+      assert.deepEqual(await page.evaluate(() => ["/OUT.flt", "/OUT2.flt", "/O3.flt"]
+                           .filter((path) => Module.FS.analyzePath(path).exists)), [],
+                       "fleet files written outside the store");
+      assert.deepEqual(await storeNames(page), before, "the store after the refused names");
+      await alt(page, "s");
+      await type(page, "IN\r");
+      await untilNames(page, true, ["IN.flt"]);
+      assert.equal(await page.evaluate(() => window.antifleet.lastEnd), null, "the run goes on");
+      await page.close();
+    }
+
+    // The program's code slow to come: a fleet opened before it is there
+    // opens once it is, whole, and stays whole across a reload as slow.
+    {
+      // A context of its own: no service worker gives the code at once.
+      const context = await browser.createBrowserContext();
+      const page = await open(context, url, {slowProgram: 2500});
+      await (await page.$("#picker")).uploadFile(fleetFile);
+      await page.waitForFunction(() => window.antifleet.runs >= 2, {timeout: 20000});
+      assert.ok(await samePicture(page, readFileSync(join(editDir, "antifleet-001.png"))),
+                "the editor opened on the fleet given before the program came");
+      assert.deepEqual(await storeFile(page, "example.flt"), readFileSync(fleetFile));
+      await page.reload({waitUntil: "domcontentloaded"});
+      await page.waitForFunction(() => window.antifleet.runs >= 1, {timeout: 20000});
+      await settle(page);
+      assert.deepEqual(await storeFile(page, "example.flt"), readFileSync(fleetFile),
+                       "the stored fleet after a reload with the program slow to come");
+      await context.close();
+    }
+
+    // A fleet typed in and not saved: leaving the page and opening another
+    // fleet ask first; a saved one is left without a question.
+    {
+      const page = await open(browser, url);
+      await page.click("#screen");  // a browser asks before leaving only a page used
+      await type(page, "5\r");
+      await settle(page);
+      const runs = await page.evaluate(() => window.antifleet.runs);
+      assert.deepEqual(await dialogsDuring(page, "dismiss",
+                                           () => (page.$("#picker")).then((p) => p.uploadFile(fleetFile))),
+                       ["confirm"], "opening a fleet over one not saved");
+      assert.equal(await page.evaluate(() => window.antifleet.runs), runs, "the run goes on");
+      assert.deepEqual(await dialogsDuring(page, "dismiss", () => page.close({runBeforeUnload: true})),
+                       ["beforeunload"], "leaving the page with a fleet not saved");
+      assert.equal(page.isClosed(), false);
+      await alt(page, "s");
+      await type(page, "KEPT\r");
+      await untilNames(page, true, ["KEPT.flt"]);
+      assert.deepEqual(await dialogsDuring(page, "dismiss", async () => {
+        await page.close({runBeforeUnload: true});
+        await new Promise((done) => setTimeout(done, 500));
+      }), [], "leaving the page once the fleet is saved");
+      assert.equal(page.isClosed(), true);
+    }
+
+    // The caret of a run goes with it: the next run's fatal message has none.
+    {
+      const page = await open(browser, url);
+      await type(page, "5");
+      await settle(page);
+      assert.notEqual(await page.evaluate(() => window.antifleet.caret), null);
+      const runs = await page.evaluate(() => window.antifleet.runs);
+      await (await page.$("#picker")).uploadFile(join(badDir, "flotté.flt"));
+      await page.waitForFunction((before) => window.antifleet.runs > before, {timeout: 10000}, runs);
+      await settle(page);
+      assert.equal(await page.evaluate(() => window.antifleet.caret), null, "a caret at the fatal message");
+      assert.equal(await page.$eval("#caret", (box) => box.hidden), true);
+      await page.close();
+    }
+
+    // A paste longer than one call's arguments is typed whole: its Enter at
+    // the end stores the value and moves on, as typed.
+    {
+      const typed = await open(browser, url);
+      await type(typed, "5\r");
+      await settle(typed);
+      const after = await typed.evaluate(() => window.antifleet.caret);
+      await typed.close();
+      const page = await open(browser, url);
+      await page.evaluate((n) => {
+        const data = new DataTransfer();
+        data.setData("text/plain", "5".repeat(n - 1) + "\r");
+        document.dispatchEvent(new ClipboardEvent("paste", {clipboardData: data}));
+      }, 200000);
+      await page.waitForFunction(() => window.antifleet.idle(), {timeout: 60000});
+      assert.deepEqual(await page.evaluate(() => window.antifleet.caret), after, "the caret after the paste");
+      await page.close();
+    }
+
+    assert.deepEqual(pageErrors, [], "errors in the page");
+  } finally {
+    server.close();
+  }
+  return {close: closeBrowser};
+})().catch(async (failure) => {
+  console.error("FAIL:", failure.message, failure.stack);
+  process.exit(1);
+});
+await close();
+console.log("the page keeps the store across tabs and loads, asks before losing a fleet");
