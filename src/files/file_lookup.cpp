@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "base/cp866.h"
@@ -17,15 +18,34 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-bool sameIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (lower(a[i]) != lower(b[i])) return false;
+// `name` (UTF-8) with its letters in lower case: Latin A-Z and the Cyrillic
+// capitals of code page 866 (U+0400..U+042F: А-Я, Ё, Є, Ї, Ў), as the
+// system's own case rules for code page 866 fold them.
+std::string lowered(std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out[i] = static_cast<char>(c - 'A' + 'a');
+        } else if (c == 0xD0 && i + 1 < out.size()) {
+            const auto next = static_cast<unsigned char>(out[i + 1]);
+            if (next >= 0x80 && next <= 0x8F) {  // Ѐ..Џ -> ѐ..џ
+                out[i] = static_cast<char>(0xD1);
+                out[i + 1] = static_cast<char>(next + 0x10);
+            } else if (next >= 0x90 && next <= 0x9F) {  // А..П -> а..п
+                out[i + 1] = static_cast<char>(next + 0x20);
+            } else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я -> р..я
+                out[i] = static_cast<char>(0xD1);
+                out[i + 1] = static_cast<char>(next - 0x20);
+            }
+            ++i;
+        }
     }
-    return i == a.size() && b[i] == '\0';
+    return out;
+}
+
+bool sameIgnoringCase(const std::string& a, const char* b) {
+    return lowered(a) == lowered(b);
 }
 
 // The entry of `folder` whose name equals `component` regardless of case.
@@ -76,7 +96,9 @@ std::optional<std::string> resolve(const std::vector<std::string>& parts, std::s
             path = prefix + part;
             continue;
         }
-        auto match = matchInFolder(i == 0 ? "" : path, part);
+        // The folder that holds it: the current one for a relative name's
+        // first component, the root for an absolute one's.
+        auto match = matchInFolder(i == 0 ? "" : path.empty() ? "/" : path, part);
         if (!match) return std::nullopt;
         asGiven = asGiven && *match == part;
         path = prefix + *match;

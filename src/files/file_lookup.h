@@ -2,7 +2,8 @@
 // File names typed or given on the command line arrive upper-cased, while the
 // files on disk may be in any case (the fleet writer appends a lower-case
 // ".flt"). Where the exact name does not exist, each path component is
-// matched regardless of letter case. Names are code page 866 inside, like
+// matched regardless of letter case (Latin and Cyrillic), from the current
+// folder or, for an absolute name, from the root. Names are code page 866 inside, like
 // all the program's texts; on disk they are UTF-8.
 
 #include <string>

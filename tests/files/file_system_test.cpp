@@ -43,6 +43,15 @@ TEST_F(InTempFolder, FindsNamesRegardlessOfCase) {
     // A file whose name differs only in case is the one replaced.
     EXPECT_EQ(placeIgnoringCase("FLEETS/FLEET.flt"), "Fleets/fleet.flt");
     EXPECT_EQ(placeIgnoringCase("Forecast.TXT"), "forecast.txt");
+
+    // An absolute name is matched from the root, not from the current
+    // folder (which holds no folder of its first component's name).
+    std::string upper = fs::current_path().string();
+    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(findIgnoringCase(upper + "/FLEETS/FLEET.FLT"), here + "/Fleets/fleet.flt");
+    EXPECT_EQ(placeIgnoringCase(upper + "/FLEETS/NEW.ANF"), here + "/Fleets/NEW.ANF");
+    EXPECT_EQ(findIgnoringCase("/"), "/");
 }
 
 // Names are code page 866 inside and UTF-8 on disk.
@@ -51,6 +60,17 @@ TEST_F(InTempFolder, CodePage866NamesAreUtf8OnDisk) {
     EXPECT_EQ(findIgnoringCase(cp866("флот.flt")), "флот.flt");
     EXPECT_EQ(findIgnoringCase(cp866("флот.FLT")), "флот.flt");
     EXPECT_EQ(placeIgnoringCase(cp866("итоги.anf")), "итоги.anf");
+
+    // Cyrillic letters match regardless of case too, Ё and Ў with them;
+    // other characters of the code page stay themselves.
+    put("Флот Ёж.flt", "x");
+    put("ўзбек.flt", "x");
+    put("№1.flt", "x");
+    const char* const cases[][2] = {
+        {"ФЛОТ ЁЖ.FLT", "Флот Ёж.flt"}, {"флот ёж.flt", "Флот Ёж.flt"}, {"ЎЗБЕК.FLT", "ўзбек.flt"},
+        {"№1.FLT", "№1.flt"},           {"ПЛОТ ЁЖ.FLT", "ПЛОТ ЁЖ.FLT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findIgnoringCase(cp866(c[0])), c[1]) << c[0];
 }
 
 TEST_F(InTempFolder, ReplaceFileWritesWholeAndReplaces) {
