@@ -207,9 +207,13 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
         storeCell(program, cursor);
         unsaved = true;
     };
-    // What the editor opens has its own typing, or none.
-    const auto leaveTyping = [&display] {
-        display.showTypingCursor(std::nullopt);
+    // What the editor opens has its own typing, or none. The help, the
+    // options and the save prompt keep the window's close as the editor's
+    // Alt+Q, which they pass over: a close there loses no fleet.
+    const auto leaveTyping = [&display] { display.showTypingCursor(std::nullopt); };
+    // The design and the end take the window's close as a close.
+    const auto leaveEditor = [&] {
+        leaveTyping();
         display.closeAsAltQ(false);
     };
     for (;;) {
@@ -270,7 +274,7 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
 
         if (pressed(key, Key::esc.ch)) {
             if (!cursor.editText.empty()) store();
-            leaveTyping();
+            leaveEditor();
             return EditorExit::design;
         }
 
@@ -287,7 +291,7 @@ EditorExit runEditor(Program& program, Display& display, const EditorHooks& hook
                 showQuitNote(display, true);
                 quitAsked = true;
             } else {
-                leaveTyping();
+                leaveEditor();
                 return EditorExit::quit;
             }
         }

@@ -43,4 +43,39 @@ timeout 10 tail --pid="$program" -f /dev/null || fail "the run did not end after
 wait "$program" || status=$?
 program=
 [ "$status" -eq 0 ] || fail "exit status $status"
+
+# In the help, the options and the save prompt a close loses no fleet
+# either: it is passed over there, as Alt+Q is, and the editor saves after.
+for opener in "alt+h Escape" "alt+a Return" "alt+s BACK Return"; do
+    read -r open leave rest <<<"$opener"
+    rm -f "$work"/*.flt
+    (cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
+    program=$!
+    window=$(window_of "$program") || fail "no window"
+    xdotool windowfocus --sync "$window"
+    keys 5 Return "$open"
+    "$build/close_window" "$window"
+    if [ "$leave" = BACK ]; then
+        # The save prompt takes a name and saves.
+        xdotool type --delay 15 BACK
+        keys Return
+        name=BACK
+    else
+        keys "$leave" alt+s
+        xdotool type --delay 15 AFTER
+        keys Return
+        name=AFTER
+    fi
+    for _ in $(seq 100); do
+        [ -s "$work/$name.flt" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/$name.flt" ] || fail "after a close in $open the editor did not save the fleet"
+    grep -q '^5 ' "$work/$name.flt" || fail "the fleet saved after a close in $open lost its own D"
+    kill "$program"
+    status=0
+    wait "$program" 2>/dev/null || status=$?
+    [ "$status" -eq 143 ] || fail "the run after a close in $open ended with $status before it was stopped"
+    program=
+done
 echo "window close: ok"
