@@ -20,6 +20,11 @@ xvfb_start 1600x1200x24
 (cd "$work" && ANTIFLEET_DISPLAY=window exec "$bin" 2>err) &
 program=$!
 window=$(window_of "$program") || fail "no window"
+# The menu entry knows the window by its class.
+class=$(sed -n 's/^StartupWMClass=//p' "$here/../../packaging/antifleet.desktop")
+command -v xprop >/dev/null || { echo "SKIP: xprop is not installed (scripts/deps installs it)"; exit 77; }
+xprop -id "$window" WM_CLASS | grep -qF "\"$class\"" ||
+    fail "the window's class is not the menu entry's $class: $(xprop -id "$window" WM_CLASS)"
 
 pixel_is() {  # WHAT X Y RRGGBB, at scale 2
     local i
