@@ -112,6 +112,8 @@ for i in $(seq 50); do
 done
 
 xdotool key x Return Down KP_Enter Up Next Prior Tab shift+Tab BackSpace Escape alt+q alt+a alt+s alt+h F12
+# The keypad's arrows and pages, NumLock off as the server starts.
+xdotool key KP_Down KP_Prior KP_Up KP_Next
 # Lock keys add modifier bits of their own; Alt+Enter is the window's own.
 xdotool key Caps_Lock alt+i Caps_Lock alt+x ctrl+1
 # Typed through a key that the keymap already holds: xdotool's own trick
@@ -172,6 +174,10 @@ altq
 alta
 alts
 alth
+down
+pgup
+up
+pgdn
 alti
 char 134
 char 166

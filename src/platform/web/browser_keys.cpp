@@ -71,8 +71,13 @@ std::vector<Key> browserKeyDown(const BrowserKeyEvent& event) {
     std::vector<Key> keys;
     const int modifiers = event.modifiers;
     // A soft keyboard may give no place: its key's name stands for it.
-    const std::string_view place =
+    std::string_view place =
         event.code.empty() || event.code == "Unidentified" ? event.key : event.code;
+    // The keypad's keys without NumLock are the arrows and pages (their
+    // names in `key`); with it, digits.
+    if (place.starts_with("Numpad"))
+        for (const NamedKey& row : namedKeys)
+            if (row.name == event.key) place = event.key;
     for (const NamedKey& row : namedKeys) {
         if (row.name == place) {
             if (holds(row.chord, modifiers)) keys.push_back(row.key);

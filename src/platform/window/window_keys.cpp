@@ -21,6 +21,8 @@ bool chordHolds(Chord chord, std::uint16_t modifiers) {
             return !alt && !ctrlOrGui && !shift;
         case Chord::alt:
             return alt && !ctrlOrGui;
+        case Chord::numLockOff:
+            return !alt && !ctrlOrGui && (modifiers & sdlModNum) == 0;
     }
     return false;
 }
@@ -40,11 +42,22 @@ bool isLetterKey(int scancode) {
 std::span<const KeyTableRow> windowKeyTable() {
     using S = SdlScancode;
     static constexpr KeyTableRow table[] = {
-        {S::enter, Chord::bare, Key::enter},   {S::keypadEnter, Chord::bare, Key::enter},
-        {S::tab, Chord::unshifted, Key::tab},  {S::backspace, Chord::bare, Key::backspace},
-        {S::escape, Chord::bare, Key::esc},    {S::up, Chord::bare, Key::up},
-        {S::down, Chord::bare, Key::down},     {S::pageUp, Chord::bare, Key::pgUp},
-        {S::pageDown, Chord::bare, Key::pgDn}, {S::f12, Chord::unshifted, Key::f12},
+        {S::enter, Chord::bare, Key::enter},
+        {S::keypadEnter, Chord::bare, Key::enter},
+        {S::tab, Chord::unshifted, Key::tab},
+        {S::backspace, Chord::bare, Key::backspace},
+        {S::escape, Chord::bare, Key::esc},
+        {S::up, Chord::bare, Key::up},
+        {S::down, Chord::bare, Key::down},
+        {S::pageUp, Chord::bare, Key::pgUp},
+        {S::pageDown, Chord::bare, Key::pgDn},
+        {S::f12, Chord::unshifted, Key::f12},
+        // With NumLock off the keypad's 8, 2, 9 and 3 are the arrows and
+        // pages, as on a PC; with it on they type their digits as text.
+        {S::keypad8, Chord::numLockOff, Key::up},
+        {S::keypad2, Chord::numLockOff, Key::down},
+        {S::keypad9, Chord::numLockOff, Key::pgUp},
+        {S::keypad3, Chord::numLockOff, Key::pgDn},
     };
     return table;
 }

@@ -30,6 +30,10 @@ enum class SdlScancode : int {
     down = 81,
     up = 82,
     keypadEnter = 88,
+    keypad2 = 90,
+    keypad3 = 91,
+    keypad8 = 96,
+    keypad9 = 97,
 };
 
 // SDL_Keymod bits. Lock keys add bits of their own, so modifiers are always
@@ -45,9 +49,10 @@ inline constexpr int letterKeyCount = 26;
 
 // Which modifiers a row of the key table wants.
 enum class Chord : std::uint8_t {
-    bare,       // no Ctrl, Alt or GUI; Shift either way
-    unshifted,  // no modifier at all (Shift+Tab is back-tab on a PC, not Tab)
-    alt,        // Alt without Ctrl or GUI; Shift either way
+    bare,        // no Ctrl, Alt or GUI; Shift either way
+    unshifted,   // no modifier at all (Shift+Tab is back-tab on a PC, not Tab)
+    alt,         // Alt without Ctrl or GUI; Shift either way
+    numLockOff,  // as bare, with NumLock off: the keypad's arrows and pages
 };
 
 // A key without a letter, known by its place.

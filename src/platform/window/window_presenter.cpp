@@ -42,6 +42,10 @@ namespace {
 static_assert(static_cast<int>(SdlScancode::a) == SDL_SCANCODE_A);
 static_assert(static_cast<int>(SdlScancode::z) == SDL_SCANCODE_Z);
 static_assert(SDL_SCANCODE_Z - SDL_SCANCODE_A + 1 == letterKeyCount);
+static_assert(static_cast<int>(SdlScancode::keypad2) == SDL_SCANCODE_KP_2);
+static_assert(static_cast<int>(SdlScancode::keypad3) == SDL_SCANCODE_KP_3);
+static_assert(static_cast<int>(SdlScancode::keypad8) == SDL_SCANCODE_KP_8);
+static_assert(static_cast<int>(SdlScancode::keypad9) == SDL_SCANCODE_KP_9);
 static_assert(static_cast<int>(SdlScancode::enter) == SDL_SCANCODE_RETURN);
 static_assert(static_cast<int>(SdlScancode::escape) == SDL_SCANCODE_ESCAPE);
 static_assert(static_cast<int>(SdlScancode::backspace) == SDL_SCANCODE_BACKSPACE);
