@@ -156,9 +156,12 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
     const bool exists = found ? *found : ::stat(target.c_str(), &old) == 0;
     // A write-protected file is refused as the old system refused to open it
     // for writing, though the folder would let it be replaced.
-    if (exists && !S_ISDIR(old.st_mode) && ::access(target.c_str(), W_OK) != 0 &&
+    if (exists && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0 &&
         (errno == EACCES || errno == EPERM))
         throw FatalError("Path/File access error");
+    // Only a file is replaced: a pipe or a device (a link may name one, such
+    // as /dev/null) would be renamed over, a folder cannot be.
+    if (exists && !S_ISREG(old.st_mode)) throw FatalError("Path/File access error");
     const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~mask);
 
     // Until the rename, or the removal that comes before fail() throws.

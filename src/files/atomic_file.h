@@ -33,7 +33,8 @@ const ReplaceCalls& systemReplaceCalls();
 // rename, so that the new name outlives a power cut. It gets the old file's
 // mode (a new one the umask's). A target that exists and that the runner may
 // not write is refused, as the old system refused it; a symbolic link is
-// written through, replacing the file it names.
+// written through, replacing the file it names; what is no file (a pipe, a
+// device, a folder), also behind a link, is refused and left as it is.
 void replaceFile(const std::string& path, std::string_view bytes,
                  const ReplaceCalls& calls = systemReplaceCalls());
 

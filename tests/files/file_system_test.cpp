@@ -119,6 +119,27 @@ TEST_F(InTempFolder, FailuresCarryTheMessageAndLeaveNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// What is no file (a pipe, a device, a folder), also behind a link, is not
+// replaced by one: a link in the folder must not make the run rename a file
+// over a system's device.
+TEST_F(InTempFolder, WhatIsNoFileIsNotReplaced) {
+    ASSERT_EQ(::mkfifo("pipe.anf", 0644), 0);
+    fs::create_symlink("pipe.anf", "link.anf");
+    fs::create_directory("folder.anf");
+    for (const char* path : {"pipe.anf", "link.anf", "folder.anf"}) {
+        try {
+            replaceFile(path, "x");
+            ADD_FAILURE() << path << " was written";
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), "Path/File access error") << path;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("pipe.anf")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("link.anf")));
+    EXPECT_TRUE(fs::is_directory("folder.anf"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3);
+}
+
 // The temporary file's name must not be what limits the target's.
 TEST_F(InTempFolder, AnyNameTheSystemTakesIsWritten) {
     struct Case {
