@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         choice = af::openTextConsole(situation);
     } else {
 #if ANTIFLEET_SCREEN_PROGRAM
-        choice = af::chooseGraphicsDisplay(plan, situation.outputTerminal);
+        choice = af::chooseGraphicsDisplay(plan, situation);
 #else
         // The terminal view alone needs nothing antifleet lacks; it starts
         // quicker here.
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         if (af::terminalViewAlone(plan)) {
             choice.display = af::openTerminalViewDisplay(choice.problem, af::encodePngByFilter);
             choice.shown = choice.display != nullptr;
+            choice.messagesStay = situation.inputTerminal;
         } else {
             choice.problem = af::handOverToScreenProgram(argv);
         }
@@ -85,8 +86,9 @@ int main(int argc, char** argv) {
                                 &fatalMessage);
     choice.display.reset();
     // Nobody saw the screen of a headless run, nor that of a command-line run
-    // whose output goes to a file or a pipe: its failure goes to stderr.
-    if (status != 0 && !choice.shown && !fatalMessage.empty())
+    // whose output goes to a file or a pipe, and the terminal view's last
+    // screen went at once where no key was typed: its failure goes to stderr.
+    if (status != 0 && (!choice.shown || !choice.messagesStay) && !fatalMessage.empty())
         std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
     // A failed save was only a message on the screen, and the editor went on:
     // where nobody saw it, it is told as a failed result is.

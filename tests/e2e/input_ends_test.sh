@@ -46,3 +46,14 @@ timeout 10 "$bin" EXAMPLE.FLT RESULT <"$fixtures/example.answers" >&- 2>&- || st
 [ "$status" -ne 124 ] || fail "a command-line run with its output closed did not end"
 [ "$status" -eq 0 ] || fail "a command-line run with its output closed ended with $status"
 cmp -s RESULT.anf "$fixtures/example.anf" || fail "RESULT.anf written wrong with the output closed"
+
+# The terminal view with its keys from a pipe: the screen that says why the
+# run stopped goes with the terminal's alternate screen at once, so the
+# reason is told on stderr too; typed keys would have kept it there.
+command -v script >/dev/null || skip "script (util-linux) is not installed"
+status=0
+timeout 20 script -qec "stty rows 35 cols 100; printf '5\r' | LANG=C.UTF-8 TERM=xterm-256color \
+    ANTIFLEET_DISPLAY=terminal '$bin' 2>err; echo \$? >status" /dev/null </dev/null >/dev/null || status=$?
+[ "$status" -ne 124 ] || fail "the terminal view with piped keys did not end"
+[ "$(cat status)" = 1 ] || fail "the terminal view with piped keys ended with $(cat status)"
+grep -qxF "antifleet: Input past end of file" err || { cat err >&2; fail "no end of input on stderr"; }

@@ -17,6 +17,10 @@ struct DisplayChoice {
     // false: what the program shows is not seen (headless), or not while it
     // runs (a command-line run's transcript in a file or a pipe)
     bool shown = true;
+    // false: a message shown at the end ("Hit any key to return to system")
+    // goes with the screen, no key being typed to keep it there: the
+    // terminal view's keys from a pipe or a file
+    bool messagesStay = true;
 };
 
 // The situation the display is planned from (planDisplay): ANTIFLEET_DISPLAY,

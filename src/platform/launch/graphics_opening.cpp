@@ -41,13 +41,14 @@ std::unique_ptr<Display> open(DisplayKind kind, std::string& problem) {
 
 }  // namespace
 
-DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, bool outputTerminal) {
+DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, const DisplaySituation& situation) {
     DisplayChoice choice;
     for (const DisplayKind kind : plan.tries) {
         choice.display = open(kind, choice.problem);
         if (choice.display) {
             choice.problem.clear();
-            choice.shown = seenOn(kind, outputTerminal);
+            choice.shown = seenOn(kind, situation.outputTerminal);
+            choice.messagesStay = kind != DisplayKind::terminalView || situation.inputTerminal;
             break;
         }
     }

@@ -11,7 +11,7 @@ namespace af {
 
 // The first of the plan's graphics displays that opens on standard input and
 // output, tried in the plan's order; none, with the last one's problem, when
-// none opens. `outputTerminal`: standard output is a terminal.
-DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, bool outputTerminal);
+// none opens. `situation`: whether standard input and output are terminals.
+DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, const DisplaySituation& situation);
 
 }  // namespace af
