@@ -120,13 +120,9 @@ std::string exponentSuffix(int power) {
     return out;
 }
 
-}  // namespace
-
-std::string numberToText(float x) {
-    if (std::isnan(x)) return " nan";
-    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
-
-    DecimalDigits d = decimalDigits(std::fabs(static_cast<double>(x)));
+// numberToText's form of a finite value, from its 16 digits.
+std::string sevenDigitText(double x) {
+    DecimalDigits d = decimalDigits(std::fabs(x));
     if (d.digits.size() > 7) {
         const std::size_t cut = d.digits.size() - 7;
         d.digits = roundedPrefix(d.digits, 7);
@@ -160,6 +156,20 @@ std::string numberToText(float x) {
         out += exponentSuffix(p - 1);
     }
     return out;
+}
+
+}  // namespace
+
+std::string numberToText(float x) {
+    if (std::isnan(x)) return " nan";
+    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
+    return sevenDigitText(static_cast<double>(x));
+}
+
+std::string wideNumberText(double x) {
+    if (std::isnan(x)) return " nan";
+    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
+    return sevenDigitText(x);
 }
 
 std::string numberToBareText(float x) {

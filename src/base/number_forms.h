@@ -18,6 +18,10 @@ namespace af {
 // space. Infinities and NaN give " inf", "-inf" and " nan".
 std::string numberToText(float x);
 
+// The same form for a double beyond a single's range (a verdict's asked
+// speed of 1e39): its own 16 digits cut to 7, where a single would be inf.
+std::string wideNumberText(double x);
+
 // numberToText without the blank that stands for a plus sign ("5", "-2.5"):
 // the form of a number in the fleet file, the editor's cells and a ship's
 // number.

@@ -92,8 +92,12 @@ void addReach(std::vector<std::string>& lines, const EnemyShip& enemy, const Tec
 }  // namespace
 
 std::string shortNumber(double value, bool down) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e6)
-        return trimmed(numberToText(static_cast<float>(value)));
+    if (!std::isfinite(value) || std::fabs(value) >= 1e6) {
+        const float single = static_cast<float>(value);
+        // Beyond a single's range, the double's own digits, not "inf".
+        if (std::isinf(single) && std::isfinite(value)) return trimmed(wideNumberText(value));
+        return trimmed(numberToText(single));
+    }
     if (down) value = std::floor(value * 100.0) / 100.0;
     // The text of formatUsing("#######.##") without its blanks and its
     // trailing zeros, made from the value in hundredths: below 10^6 that is

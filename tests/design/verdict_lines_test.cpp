@@ -124,11 +124,20 @@ TEST(VerdictLines, ShortNumbers) {
         const char* text;
     };
     const Case cases[] = {
-        {2.5, false, "2.5"},       {3, false, "3"},
-        {86.4149, false, "86.41"}, {86.419, true, "86.41"},
-        {89.9999, true, "89.99"},  {89.9999, false, "90"},
-        {-17.181, true, "-17.19"}, {0.004, false, "0"},
-        {-0.004, false, "0"},      {12345678, false, "1.234568E+07"},
+        {2.5, false, "2.5"},
+        {3, false, "3"},
+        {86.4149, false, "86.41"},
+        {86.419, true, "86.41"},
+        {89.9999, true, "89.99"},
+        {89.9999, false, "90"},
+        {-17.181, true, "-17.19"},
+        {0.004, false, "0"},
+        {-0.004, false, "0"},
+        {12345678, false, "1.234568E+07"},
+        // Beyond a single's range the double's digits, no "inf".
+        {1e39, false, "1E+39"},
+        {-2.5e300, true, "-2.5E+300"},
+        {3.4e38, false, "3.4E+38"},
     };
     for (const Case& c : cases) EXPECT_EQ(shortNumber(c.value, c.down), c.text) << c.value;
 }
