@@ -219,11 +219,15 @@ void appendRequest(TerminalView& v, std::string& out) {
         std::to_string(minTerminalColumns) + " x " + std::to_string(minTerminalRows) + " needed, " +
             std::to_string(v.size.columns) + " x " + std::to_string(v.size.rows) + " now",
     };
-    const int top = std::max(1, (v.size.rows - 2) / 2 + 1);
-    for (int i = 0; i < 2 && top + i <= v.size.rows; ++i) {
-        const std::string line = printable(lines[i], v.size.columns, v.encoding);
+    // A terminal that says no size (0 x 0, as serial lines often do) gets
+    // the request at its top, whole: it is what tells the size is unknown.
+    const int rows = v.size.rows > 0 ? v.size.rows : 2;
+    const int columns = v.size.columns > 0 ? v.size.columns : minTerminalColumns;
+    const int top = std::max(1, (rows - 2) / 2 + 1);
+    for (int i = 0; i < 2 && top + i <= rows; ++i) {
+        const std::string line = printable(lines[i], columns, v.encoding);
         const int length = static_cast<int>(line.size());
-        moveTo(out, top + i, std::max(1, (v.size.columns - length) / 2 + 1));
+        moveTo(out, top + i, std::max(1, (columns - length) / 2 + 1));
         out += line;
     }
 }

@@ -604,6 +604,19 @@ TEST(TerminalView, WaitsForKeysOnlyWhenAskedAndSeesTheEnd) {
     EXPECT_EQ(presenter->readKey(KeyWait::forKey).status, KeyReadStatus::ended);
 }
 
+// A terminal that says no size (a serial line's 0 x 0) is asked the same,
+// not left blank.
+TEST(TerminalView, ATerminalOfNoSizeIsAskedForOne) {
+    PseudoTerminal pty(0, 0);
+    GraphicsDisplay display(open(pty, ColourDepth::ansi16));
+    display.enterGraphicsMode();
+    drawMainScreen(display);
+    EXPECT_FALSE(display.pollKey());
+    const std::string shown = pty.output();
+    EXPECT_TRUE(contains(shown, "Please make the terminal larger"));
+    EXPECT_TRUE(contains(shown, "80 x 30 needed, 0 x 0 now"));
+}
+
 TEST(TerminalView, ASmallTerminalAsksToBeResizedUntilItIs) {
     PseudoTerminal pty(20, 60);
     GraphicsDisplay display(open(pty, ColourDepth::ansi16));
