@@ -9,58 +9,14 @@ import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
+import {alt, differences, findChromium, launch, serveSite, settle, type} from "./chromium.mjs";
 
 const [site, nativeDir, editDir, fleetFile, badDir, forecast, buttonsDir] = process.argv.slice(2);
 const native = (name) => readFileSync(join(nativeDir, name));
 
-// The pixels of the canvas, or of a PNG's bytes, as RGB numbers, compared
-// in the page; the first difference told.
-async function differences(page, pngBytes) {
-  return page.evaluate(async (base64) => {
-    const decode = async (bytes) => {
-      const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
-                                             {colorSpaceConversion: "none", premultiplyAlpha: "none"});
-      const surface = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const context = surface.getContext("2d");
-      context.drawImage(bitmap, 0, 0);
-      return {width: bitmap.width, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
-    };
-    const expected = await decode(Uint8Array.from(atob(base64), (c) => c.charCodeAt(0)));
-    const canvas = document.getElementById("screen");
-    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    if (expected.width !== canvas.width || expected.data.length !== shown.length) return "another size";
-    let count = 0;
-    let first = "";
-    for (let i = 0; i < shown.length; i += 4) {
-      if (shown[i] === expected.data[i] && shown[i + 1] === expected.data[i + 1] &&
-          shown[i + 2] === expected.data[i + 2])
-        continue;
-      if (!count) first = `first at x=${(i / 4) % 640}, y=${Math.floor(i / 4 / 640)}: ` +
-                          `${shown.slice(i, i + 3)} shown, ${expected.data.slice(i, i + 3)} expected`;
-      count += 1;
-    }
-    return count ? `${count} pixels differ, ${first}` : "";
-  }, pngBytes.toString("base64"));
-}
-
 async function expectPicture(page, pngBytes, what) {
   await settle(page);
   assert.equal(await differences(page, pngBytes), "", `the canvas ${what}`);
-}
-
-// The keys of a text as a player types them: Enter for "\r".
-async function type(page, text) {
-  for (const part of text.split(/(\r)/)) {
-    if (part === "\r") await page.keyboard.press("Enter");
-    else if (part) await page.keyboard.type(part);
-  }
-}
-
-async function alt(page, letter) {
-  await page.keyboard.down("Alt");
-  await page.keyboard.press("Key" + letter.toUpperCase());
-  await page.keyboard.up("Alt");
 }
 
 // The caret the page shows over the canvas, in screen pixels from the

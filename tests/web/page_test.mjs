@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import {readFileSync} from "node:fs";
 import {join} from "node:path";
 
-import {findChromium, launch, serveSite, settle} from "./chromium.mjs";
+import {alt, differences, findChromium, launch, serveSite, settle, type} from "./chromium.mjs";
 
 const [site, editDir, fleetFile, badDir] = process.argv.slice(2);
 const pageErrors = [];
@@ -29,19 +29,6 @@ async function open(browser, url, {slowProgram = 0} = {}) {
   return page;
 }
 
-async function type(page, text) {
-  for (const part of text.split(/(\r)/)) {
-    if (part === "\r") await page.keyboard.press("Enter");
-    else if (part) await page.keyboard.type(part);
-  }
-}
-
-async function alt(page, letter) {
-  await page.keyboard.down("Alt");
-  await page.keyboard.press("Key" + letter.toUpperCase());
-  await page.keyboard.up("Alt");
-}
-
 const storeNames = (page) => page.evaluate(() => window.antifleet.files().map((file) => file.name));
 const storeFile = async (page, name) =>
   Buffer.from(await page.evaluate((file) => window.antifleet.readFile(file), name));
@@ -51,41 +38,24 @@ const untilNames = (page, test, names) => page.waitForFunction(
       return wanted.every((name) => have.includes(name) === present);
     }, {timeout: 10000, polling: 100}, names, test);
 
-// The pixels of the canvas against a PNG's, compared in the page.
-async function samePicture(page, pngBytes) {
-  await settle(page);
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], {type: "image/png"}),
-                                           {colorSpaceConversion: "none", premultiplyAlpha: "none"});
-    const surface = new OffscreenCanvas(bitmap.width, bitmap.height);
-    surface.getContext("2d").drawImage(bitmap, 0, 0);
-    const expected = surface.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const canvas = document.getElementById("screen");
-    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    if (shown.length !== expected.length) return false;
-    for (let i = 0; i < shown.length; i += 4)
-      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] || shown[i + 2] !== expected[i + 2])
-        return false;
-    return true;
-  }, pngBytes.toString("base64"));
-}
-
-// The dialogs a page shows while `act` runs, each answered by `answer`.
-async function dialogsDuring(page, answer, act) {
-  const seen = [];
-  const handler = async (dialog) => {
-    seen.push(dialog.type());
-    await (answer === "accept" ? dialog.accept() : dialog.dismiss());
-  };
-  page.on("dialog", handler);
+// The first dialog the page shows after `act`, dismissed: its type, or a
+// failure when none comes.
+async function dialogAfter(page, act) {
+  const shown = new Promise((done) => page.once("dialog", async (dialog) => {
+    const type = dialog.type();
+    await dialog.dismiss();
+    done(type);
+  }));
+  await act();
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error("no dialog came")), 10000);
+  });
   try {
-    await act();
-    await new Promise((done) => setTimeout(done, 300));
+    return await Promise.race([shown, late]);
   } finally {
-    page.off("dialog", handler);
+    clearTimeout(timer);
   }
-  return seen;
 }
 
 const {close} = await (async () => {
@@ -158,8 +128,9 @@ const {close} = await (async () => {
       const page = await open(context, url, {slowProgram: 2500});
       await (await page.$("#picker")).uploadFile(fleetFile);
       await page.waitForFunction(() => window.antifleet.runs >= 2, {timeout: 20000});
-      assert.ok(await samePicture(page, readFileSync(join(editDir, "antifleet-001.png"))),
-                "the editor opened on the fleet given before the program came");
+      await settle(page);
+      assert.equal(await differences(page, readFileSync(join(editDir, "antifleet-001.png"))), "",
+                   "the editor opened on the fleet given before the program came");
       assert.deepEqual(await storeFile(page, "example.flt"), readFileSync(fleetFile));
       await page.reload({waitUntil: "domcontentloaded"});
       await page.waitForFunction(() => window.antifleet.runs >= 1, {timeout: 20000});
@@ -177,21 +148,27 @@ const {close} = await (async () => {
       await type(page, "5\r");
       await settle(page);
       const runs = await page.evaluate(() => window.antifleet.runs);
-      assert.deepEqual(await dialogsDuring(page, "dismiss",
-                                           () => (page.$("#picker")).then((p) => p.uploadFile(fleetFile))),
-                       ["confirm"], "opening a fleet over one not saved");
+      assert.equal(await dialogAfter(page, async () => (await page.$("#picker")).uploadFile(fleetFile)),
+                   "confirm", "opening a fleet over one not saved");
+      await settle(page);
       assert.equal(await page.evaluate(() => window.antifleet.runs), runs, "the run goes on");
-      assert.deepEqual(await dialogsDuring(page, "dismiss", () => page.close({runBeforeUnload: true})),
-                       ["beforeunload"], "leaving the page with a fleet not saved");
+      assert.equal(await dialogAfter(page, () => page.close({runBeforeUnload: true})),
+                   "beforeunload", "leaving the page with a fleet not saved");
       assert.equal(page.isClosed(), false);
       await alt(page, "s");
       await type(page, "KEPT\r");
       await untilNames(page, true, ["KEPT.flt"]);
-      assert.deepEqual(await dialogsDuring(page, "dismiss", async () => {
-        await page.close({runBeforeUnload: true});
-        await new Promise((done) => setTimeout(done, 500));
-      }), [], "leaving the page once the fleet is saved");
-      assert.equal(page.isClosed(), true);
+      // Saved: the page goes without a question (one would hold it open).
+      const questions = [];
+      page.on("dialog", async (dialog) => {
+        questions.push(dialog.type());
+        await dialog.dismiss();
+      });
+      const closed = new Promise((done) => page.once("close", done));
+      await page.close({runBeforeUnload: true});
+      await Promise.race([closed, new Promise((done) => setTimeout(done, 10000))]);
+      assert.deepEqual(questions, [], "leaving the page once the fleet is saved");
+      assert.equal(page.isClosed(), true, "the page left once the fleet is saved");
     }
 
     // The caret of a run goes with it: the next run's fatal message has none.
