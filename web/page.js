@@ -436,7 +436,8 @@
 
   // A file from the picker or dropped on the page: a fleet opens in the
   // editor, forecast.txt waits for the end of the run.
-  async function takeFile(file) {
+  // `others`: files dropped with it, which are not taken (a run opens one).
+  async function takeFile(file, others = 0) {
     await runtimeStarted;
     await storeLoaded;
     const forecast = file.name.toLowerCase() === "forecast.txt";
@@ -451,6 +452,7 @@
     Module.FS.writeFile(folder + "/" + name, bytes);
     await keep();
     showFiles();
+    if (others) status(`${name} taken; one file at a time, ${others} more not taken`);
     if (forecast) {
       status("forecast.txt is in the store");
       return;
@@ -473,7 +475,8 @@
   document.addEventListener("drop", (event) => {
     event.preventDefault();
     document.body.classList.remove("dropping");
-    if (event.dataTransfer.files.length) takeFile(event.dataTransfer.files[0]);
+    const files = event.dataTransfer.files;
+    if (files.length) takeFile(files[0], files.length - 1);
   });
 
   // --- Runs -----------------------------------------------------------------

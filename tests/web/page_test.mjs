@@ -186,6 +186,26 @@ const {close} = await (async () => {
       await page.close();
     }
 
+    // Files dropped together: the first is opened, the others are said to
+    // be left.
+    {
+      const page = await open(browser, url);
+      const runs = await page.evaluate(() => window.antifleet.runs);
+      const fleet = readFileSync(fleetFile, "latin1");
+      await page.evaluate((text) => {
+        const data = new DataTransfer();
+        for (const name of ["FIRST.flt", "SECOND.flt", "THIRD.flt"])
+          data.items.add(new File([Uint8Array.from(text, (c) => c.charCodeAt(0))], name));
+        document.dispatchEvent(new DragEvent("drop", {dataTransfer: data, cancelable: true}));
+      }, fleet);
+      await page.waitForFunction((before) => window.antifleet.runs > before, {timeout: 10000}, runs);
+      await settle(page);
+      assert.deepEqual(await storeFile(page, "FIRST.flt"), readFileSync(fleetFile));
+      assert.equal((await storeNames(page)).includes("SECOND.flt"), false, "a second dropped file taken");
+      assert.match(await page.$eval("#status", (line) => line.textContent), /2 more not taken/);
+      await page.close();
+    }
+
     // A paste longer than one call's arguments is typed whole: its Enter at
     // the end stores the value and moves on, as typed.
     {
