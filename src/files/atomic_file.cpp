@@ -175,6 +175,14 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
     if (fd < 0) fail(errno, FileAction::write, path);
     // mkstemp makes the file private and the umask may have taken bits of
     // the old file's mode: the replaced file gets the mode it should have.
+    // A file of another owner keeps its owner and group where the runner
+    // may give them (root, as under sudo): the old system wrote the file in
+    // place, and a run as root must not leave a user a result they cannot
+    // write. Elsewhere the new file is the runner's, as any new file is.
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Not the runner's to give.
+    }
     int error = 0;
     if ((!temp.empty() || (mode & mask) != 0) && calls.changeMode(fd, mode) != 0) error = errno;
     if (error == 0) error = writeWhole(calls, fd, bytes);

@@ -31,7 +31,8 @@ const ReplaceCalls& systemReplaceCalls();
 // allows it, and named only just before the rename, so that a run killed
 // during the write leaves nothing behind; the folder is synced after the
 // rename, so that the new name outlives a power cut. It gets the old file's
-// mode (a new one the umask's). A target that exists and that the runner may
+// mode (a new one the umask's), and its owner and group where the runner may
+// give them (root). A target that exists and that the runner may
 // not write is refused, as the old system refused it; a symbolic link is
 // written through, replacing the file it names; what is no file (a pipe, a
 // device, a folder), also behind a link, is refused and left as it is.

@@ -119,6 +119,22 @@ TEST_F(InTempFolder, FailuresCarryTheMessageAndLeaveNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
+// Replaced by root (a run under sudo), a user's file stays the user's: they
+// can still write the next result.
+TEST_F(InTempFolder, AReplacedFileKeepsItsOwnerWhereTheRunnerMayGiveIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file another owner";
+    put("result.anf", "old");
+    ASSERT_EQ(::chown("result.anf", 65534, 65534), 0);
+    ASSERT_EQ(::chmod("result.anf", 0640), 0);
+    replaceFile("result.anf", "new");
+    struct stat info = {};
+    ASSERT_EQ(::stat("result.anf", &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::readWholeFile("result.anf"), "new");
+}
+
 // What is no file (a pipe, a device, a folder), also behind a link, is not
 // replaced by one: a link in the folder must not make the run rename a file
 // over a system's device.
