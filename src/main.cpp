@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/launch/display_choice.h"
 #include "platform/launch/display_decision.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     std::string fatalMessage;
     int status = af::runProgram(program, *choice.display, words, af::fleetEditorStage(choice.shown),
                                 &fatalMessage);
+    const std::vector<std::string> failedScreenshots = choice.display->failedScreenshots();
     choice.display.reset();
     // Nobody saw the screen of a headless run, nor that of a command-line run
     // whose output goes to a file or a pipe, and the terminal view's last
@@ -94,6 +96,12 @@ int main(int argc, char** argv) {
     // where nobody saw it, it is told as a failed result is.
     if (!choice.shown && !program.failedSaves.empty()) {
         for (const std::string& failure : program.failedSaves)
+            std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
+    // So is an F12 that wrote no screenshot: a script asked for the file.
+    if (!choice.shown && !failedScreenshots.empty()) {
+        for (const std::string& failure : failedScreenshots)
             std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
         if (status == 0) status = 1;
     }

@@ -8,7 +8,9 @@
 // screen); pixels count from 0 with y downwards. Texts are code page 866.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/colour.h"
 #include "base/keys.h"
@@ -84,6 +86,10 @@ public:
     // ending the run, so that the stage can ask first. Displays without a
     // window ignore it.
     virtual void closeAsAltQ(bool) {}
+
+    // Why each F12 of the run wrote no screenshot, in order: the screen
+    // tells it, and where nobody sees the screen the run's end does.
+    virtual std::vector<std::string> failedScreenshots() const { return {}; }
 };
 
 }  // namespace af

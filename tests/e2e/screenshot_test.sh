@@ -36,3 +36,16 @@ for entry in "${cases[@]}"; do
     [ "$colours" = "#000000 $colour " ] ||
         fail "$name: the heading at row $row, column $column has $colours, not $colour"
 done
+
+# An F12 that writes no screenshot (the encoder antifleet-png is not beside
+# the program) is told on stderr where nobody sees the screen, and the run
+# ends with status 1, as a failed save does; the editor went on meanwhile.
+mkdir lone lone/work
+cp "$bin" "$(dirname "$bin")/antifleet-screen" lone/
+status=0
+(cd lone/work && printf '\x1b[24~\x1bq' | ANTIFLEET_DISPLAY=none timeout 10 ../antifleet >out 2>err) || status=$?
+[ "$status" -ne 124 ] || fail "the run with a failed F12 did not end"
+[ "$status" -eq 1 ] || { cat lone/work/err >&2; fail "a failed F12 ended the run with $status"; }
+grep -qxF "antifleet: cannot encode the screenshot" lone/work/err ||
+    { cat lone/work/err >&2; fail "the failed F12 is not on stderr"; }
+[ -z "$(ls lone/work/antifleet-*.png 2>/dev/null)" ] || fail "a screenshot was written without an encoder"

@@ -83,6 +83,7 @@ void GraphicsDisplay::presentChanges() {
 
 void GraphicsDisplay::takeScreenshot() {
     const ScreenshotResult shot = saveScreenshot(screen_, screenshotFolder_, encode_);
+    if (!shot.saved) failedScreenshots_.push_back(shot.error);
     presenter_->notify(shot.saved ? shot.saved->string() : shot.error);
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/display.h"
 #include "base/keys.h"
@@ -99,6 +100,7 @@ public:
 
     void showTypingCursor(std::optional<CellPosition> at) override { typing_ = at; }
     void closeAsAltQ(bool hold) override { presenter_->closeAsAltQ(hold); }
+    std::vector<std::string> failedScreenshots() const override { return failedScreenshots_; }
 
     const ScreenModel& screen() const { return screen_; }
 
@@ -120,6 +122,7 @@ private:
     bool afterKey_ = false;
     std::optional<CellPosition> typing_;           // as the stage last said
     std::optional<CellPosition> presenterTyping_;  // as the presenter was last told
+    std::vector<std::string> failedScreenshots_;
 };
 
 }  // namespace af
