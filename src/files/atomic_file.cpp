@@ -167,36 +167,50 @@ void replaceFile(const std::string& path, std::string_view bytes, const ReplaceC
     // Until the rename, or the removal that comes before fail() throws.
     const EndingSignalsHeld held;
     std::string temp;  // empty while the file has no name
-    int fd = calls.openUnnamed(folder.empty() ? "." : folder.c_str(), mode);
-    if (fd < 0 && noUnnamedFiles(errno)) {
-        temp = folder + ".af.XXXXXX";
-        fd = calls.openNamed(temp.data());
-    }
-    if (fd < 0) fail(errno, FileAction::write, path);
-    // mkstemp makes the file private and the umask may have taken bits of
-    // the old file's mode: the replaced file gets the mode it should have.
-    // A file of another owner keeps its owner and group where the runner
-    // may give them (root, as under sudo): the old system wrote the file in
-    // place, and a run as root must not leave a user a result they cannot
-    // write. Elsewhere the new file is the runner's, as any new file is.
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not the runner's to give.
-    }
     int error = 0;
-    if ((!temp.empty() || (mode & mask) != 0) && calls.changeMode(fd, mode) != 0) error = errno;
-    if (error == 0) error = writeWhole(calls, fd, bytes);
-    if (error == 0 && calls.sync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
-    if (error == 0 && temp.empty()) {
-        for (unsigned attempt = 0; error == 0 && temp.empty(); ++attempt) {
-            std::string name = temporaryName(folder, attempt);
-            if (calls.giveName(fd, name.c_str()) == 0)
-                temp = std::move(name);
-            else if (errno != EEXIST || attempt == 100)
-                error = errno;
+    // Written without a name where the system allows it, and named through
+    // /proc just before the rename; on a file system without unnamed files,
+    // or where there is no /proc to name one through (a chroot), under a
+    // temporary name from the start.
+    for (bool unnamed = true;; unnamed = false) {
+        int fd = unnamed ? calls.openUnnamed(folder.empty() ? "." : folder.c_str(), mode) : -1;
+        if (!unnamed || (fd < 0 && noUnnamedFiles(errno))) {
+            unnamed = false;
+            temp = folder + ".af.XXXXXX";
+            fd = calls.openNamed(temp.data());
         }
+        if (fd < 0) fail(errno, FileAction::write, path);
+        // A file of another owner keeps its owner and group where the runner
+        // may give them (root, as under sudo): the old system wrote the file
+        // in place, and a run as root must not leave a user a result they
+        // cannot write. Elsewhere the new file is the runner's, as any new
+        // file is.
+        if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not the runner's to give.
+        }
+        // mkstemp makes the file private and the umask may have taken bits
+        // of the old file's mode: the replaced file gets the mode it should
+        // have.
+        if ((!temp.empty() || (mode & mask) != 0) && calls.changeMode(fd, mode) != 0) error = errno;
+        if (error == 0) error = writeWhole(calls, fd, bytes);
+        if (error == 0 && calls.sync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+        if (error == 0 && temp.empty()) {
+            for (unsigned attempt = 0; error == 0 && temp.empty(); ++attempt) {
+                std::string name = temporaryName(folder, attempt);
+                if (calls.giveName(fd, name.c_str()) == 0)
+                    temp = std::move(name);
+                else if (errno != EEXIST || attempt == 100)
+                    error = errno;
+            }
+        }
+        if (calls.close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+        // No /proc to name it through: the unnamed file is gone with its
+        // descriptor, and the next round writes a named one. (A folder gone
+        // meanwhile fails there with its own message.)
+        if (!(unnamed && temp.empty() && error == ENOENT)) break;
+        error = 0;
     }
-    if (calls.close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     if (error == 0 && calls.rename(temp.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         if (!temp.empty()) ::unlink(temp.c_str());

@@ -94,6 +94,26 @@ std::vector<std::string> namesHere() {
     return names;
 }
 
+// Where there is no /proc to name an unnamed file through (a chroot), the
+// naming fails with ENOENT: the file is written again under a temporary
+// name, and nothing but the new file is left.
+TEST_F(InTempFolder, AnUnnamedFileThatCannotBeNamedIsWrittenNamed) {
+    const mode_t mask = ::umask(022);
+    put("FLEET.flt", "the older fleet");
+    ::chmod("FLEET.flt", 0666);                   // a mode the umask would take bits of
+    injection = Injection{5, ENOENT, false, {}};  // the fifth call: giveName
+    replaceFile("FLEET.flt", "the newer fleet", countedCalls());
+    ::umask(mask);
+    const std::vector<std::string> calls = {"openUnnamed", "changeMode", "write",     "sync",
+                                            "giveName",    "close",      "openNamed", "changeMode",
+                                            "write",       "sync",       "close",     "rename",
+                                            "openFolder",  "sync",       "close"};
+    EXPECT_EQ(injection.made, calls);
+    EXPECT_EQ(contentOf("FLEET.flt"), "the newer fleet");
+    EXPECT_EQ(modeOf("FLEET.flt"), 0666u);
+    EXPECT_EQ(namesHere(), std::vector<std::string>{"FLEET.flt"});
+}
+
 // Every call of the replace fails in turn, on a file system with unnamed
 // files and on one without: the failure is told, and until the rename has
 // happened the old file is as it was; never is a temporary file left, and
