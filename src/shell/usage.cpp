@@ -49,9 +49,9 @@ Files:
   forecast.txt   shown at the end of every run
   antifleet-NNN.png  screenshots (F12)
 
-Exit status: 0 after an ordinary end, 1 after a file or input failure
-("File not found", "Input past end of file", ...), 2 when the display asked
-for cannot be used.
+Exit status: 0 after an ordinary end, 1 when the run has no result file or
+after a file or input failure ("File not found", "Input past end of file",
+...), 2 when the display asked for cannot be used.
 )";
 }
 
