@@ -6,10 +6,12 @@
 // the graphics screen over to antifleet-screen (1), which opens the graphics
 // screen's displays itself. Both have their screenshots encoded by
 // antifleet-png (png_main.cpp).
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/launch/display_choice.h"
@@ -27,6 +29,21 @@
 #error "ANTIFLEET_SCREEN_PROGRAM must say which of the two programs this is"
 #endif
 
+namespace {
+
+// --help's and --version's text is all they do: a write that fails (a full
+// disk, /dev/full) is told, and the status says so.
+int writeAnswer(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "antifleet: write error: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     af::openClosedStandardFiles();
 #if ANTIFLEET_SCREEN_PROGRAM
@@ -35,15 +52,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        const std::string_view usage = af::usageText();
-        std::fwrite(usage.data(), 1, usage.size(), stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("antifleet %s\n", ANTIFLEET_VERSION);
-        return 0;
-    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) return writeAnswer(af::usageText());
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return writeAnswer(std::string("antifleet ") + ANTIFLEET_VERSION + "\n");
     // A reader that goes away must not kill the run before the terminal is
     // put back; writes then fail and are ignored.
     std::signal(SIGPIPE, SIG_IGN);
