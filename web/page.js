@@ -39,6 +39,7 @@
   // the files another tab of the page stored stay as it left them.
   const written = new Set();  // paths written or made
   const removed = new Set();  // paths deleted or renamed away
+  const storing = new Set();  // taken from those two, until the store has them
   let storeDirty = false;
   let pulling = false;   // another tab's files coming in: no change of this tab's
   let fleetUnsaved = false;  // leaving now would lose a fleet typed in
@@ -287,12 +288,24 @@
   // This tab's changes into the store, in one transaction; other tabs are
   // told.
   async function push() {
-    const FS = Module.FS;
     const paths = [...written, ...removed].sort();
     written.clear();
     removed.clear();
     storeDirty = false;
     if (paths.length === 0) return;
+    // Still this tab's while they go in: a pull meanwhile must not take the
+    // store's older state of them for another tab's.
+    for (const path of paths) storing.add(path);
+    try {
+      await storeChanges(paths);
+    } finally {
+      for (const path of paths) storing.delete(path);
+    }
+    if (channel) channel.postMessage("stored");
+  }
+
+  async function storeChanges(paths) {
+    const FS = Module.FS;
     // The files as they are now, taken before the transaction, which must
     // not wait on anything else.
     const entries = [];
@@ -307,7 +320,6 @@
       storeDirty = true;
       throw failure;
     }
-    if (channel) channel.postMessage("stored");
   }
 
   async function storeEntries(entries) {
@@ -332,7 +344,7 @@
     const FS = Module.FS;
     const remote = (await call(idb().getRemoteSet, mount)).entries;
     const local = (await call(idb().getLocalSet, mount)).entries;
-    const mine = (path) => written.has(path) || removed.has(path);
+    const mine = (path) => written.has(path) || removed.has(path) || storing.has(path);
     const coming = Object.keys(remote).filter((path) => !mine(path) &&
         (!local[path] || local[path].timestamp.getTime() !== remote[path].timestamp.getTime()));
     const going = Object.keys(local).filter((path) => !remote[path] && !mine(path));

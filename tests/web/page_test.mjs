@@ -94,6 +94,7 @@ const {close} = await (async () => {
       await untilNames(b, false, ["AAA.flt"]);
       const d = await open(browser, url);
       assert.deepEqual(await storeNames(d), ["BBB.flt"], "deleted in one tab, gone for a new one");
+
       for (const page of [a, b, c, d]) await page.close();
     }
 
@@ -158,6 +159,7 @@ const {close} = await (async () => {
       await alt(page, "s");
       await type(page, "KEPT\r");
       await untilNames(page, true, ["KEPT.flt"]);
+      await settle(page);  // the editor has let go of the close
       // Saved: the page goes without a question (one would hold it open).
       const questions = [];
       page.on("dialog", async (dialog) => {
