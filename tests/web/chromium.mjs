@@ -86,3 +86,21 @@ export async function alt(page, letter) {
   await page.keyboard.press("Key" + letter.toUpperCase());
   await page.keyboard.up("Alt");
 }
+
+// Runs `body(browser, url, server)` against the site served on localhost,
+// in a headless chromium of its own: a failure is printed and ends the
+// process with status 1; success prints `passed`.
+export async function withSite(site, passed, body) {
+  const {browser, close} = await launch(findChromium());
+  const {server, url} = await serveSite(site);
+  try {
+    await body(browser, url, server);
+  } catch (failure) {
+    console.error("FAIL:", failure.message, failure.stack);
+    process.exit(1);
+  } finally {
+    server.close();
+  }
+  await close();
+  console.log(passed);
+}
