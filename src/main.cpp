@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
         if (af::terminalViewAlone(plan)) {
             choice.display = af::openTerminalViewDisplay(choice.problem, af::encodePngByFilter);
             choice.shown = choice.display != nullptr;
-            choice.messagesStay = situation.inputTerminal;
+            choice.messagesStay =
+                af::messagesStayOn(af::DisplayKind::terminalView, situation.inputTerminal);
         } else {
             choice.problem = af::handOverToScreenProgram(argv);
         }
@@ -103,18 +104,15 @@ int main(int argc, char** argv) {
     // screen went at once where no key was typed: its failure goes to stderr.
     if (status != 0 && (!choice.shown || !choice.messagesStay) && !fatalMessage.empty())
         std::fprintf(stderr, "antifleet: %s\n", fatalMessage.c_str());
-    // A failed save was only a message on the screen, and the editor went on:
-    // where nobody saw it, it is told as a failed result is.
-    if (!choice.shown && !program.failedSaves.empty()) {
-        for (const std::string& failure : program.failedSaves)
+    // A failed save, or an F12 that wrote no screenshot, was only a message
+    // on the screen, and the run went on: where nobody saw it, it is told as
+    // a failed result is.
+    if (!choice.shown) {
+        std::vector<std::string> failures = program.failedSaves;
+        failures.insert(failures.end(), failedScreenshots.begin(), failedScreenshots.end());
+        for (const std::string& failure : failures)
             std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
-        if (status == 0) status = 1;
-    }
-    // So is an F12 that wrote no screenshot: a script asked for the file.
-    if (!choice.shown && !failedScreenshots.empty()) {
-        for (const std::string& failure : failedScreenshots)
-            std::fprintf(stderr, "antifleet: %s\n", failure.c_str());
-        if (status == 0) status = 1;
+        if (!failures.empty() && status == 0) status = 1;
     }
     return status;
 }

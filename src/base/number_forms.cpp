@@ -120,8 +120,11 @@ std::string exponentSuffix(int power) {
     return out;
 }
 
-// numberToText's form of a finite value, from its 16 digits.
-std::string sevenDigitText(double x) {
+}  // namespace
+
+std::string wideNumberText(double x) {
+    if (std::isnan(x)) return " nan";
+    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
     DecimalDigits d = decimalDigits(std::fabs(x));
     if (d.digits.size() > 7) {
         const std::size_t cut = d.digits.size() - 7;
@@ -158,18 +161,9 @@ std::string sevenDigitText(double x) {
     return out;
 }
 
-}  // namespace
-
 std::string numberToText(float x) {
-    if (std::isnan(x)) return " nan";
-    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
-    return sevenDigitText(static_cast<double>(x));
-}
-
-std::string wideNumberText(double x) {
-    if (std::isnan(x)) return " nan";
-    if (std::isinf(x)) return x < 0 ? "-inf" : " inf";
-    return sevenDigitText(x);
+    // A single widened to a double is the same number.
+    return wideNumberText(static_cast<double>(x));
 }
 
 std::string numberToBareText(float x) {

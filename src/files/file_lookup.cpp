@@ -44,19 +44,16 @@ std::string lowered(std::string_view name) {
     return out;
 }
 
-bool sameIgnoringCase(const std::string& a, const char* b) {
-    return lowered(a) == lowered(b);
-}
-
 // The entry of `folder` whose name equals `component` regardless of case.
 // When several do, the first in sorted order, so the choice is stable.
 std::optional<std::string> matchInFolder(const std::string& folder, const std::string& component) {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                             ::closedir);
     if (!dir) return std::nullopt;
+    const std::string wanted = lowered(component);
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (sameIgnoringCase(component, entry->d_name) && (!best || *best > entry->d_name))
+        if (lowered(entry->d_name) == wanted && (!best || *best > entry->d_name))
             best = entry->d_name;
     }
     return best;

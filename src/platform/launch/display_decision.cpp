@@ -70,4 +70,8 @@ bool seenOn(DisplayKind kind, bool outputTerminal) {
     return true;
 }
 
+bool messagesStayOn(DisplayKind kind, bool inputTerminal) {
+    return kind != DisplayKind::terminalView || inputTerminal;
+}
+
 }  // namespace af

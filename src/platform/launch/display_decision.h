@@ -43,4 +43,9 @@ bool needsScreenProgram(const DisplayPlan& plan);
 // headless display, nor in a transcript written to a file or a pipe.
 bool seenOn(DisplayKind kind, bool outputTerminal);
 
+// Whether a message shown at the end ("Hit any key to return to system")
+// stays until a key is typed: not on the terminal view whose keys come from
+// a pipe or a file, whose screen goes with the run at once.
+bool messagesStayOn(DisplayKind kind, bool inputTerminal);
+
 }  // namespace af

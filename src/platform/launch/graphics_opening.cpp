@@ -48,7 +48,7 @@ DisplayChoice chooseGraphicsDisplay(const DisplayPlan& plan, const DisplaySituat
         if (choice.display) {
             choice.problem.clear();
             choice.shown = seenOn(kind, situation.outputTerminal);
-            choice.messagesStay = kind != DisplayKind::terminalView || situation.inputTerminal;
+            choice.messagesStay = messagesStayOn(kind, situation.inputTerminal);
             break;
         }
     }
